@@ -1,0 +1,109 @@
+/* The distribution object and the kind-specific parts. */
+#ifndef MORVEL_DISTR_INT_H
+#define MORVEL_DISTR_INT_H
+
+#include "utils/utils_int.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* tree of a function given as text (function parser) */
+typedef struct fparse_node fparse_node;
+
+typedef int MORV_DISTR_SET_PARAMS_FN(MORV_DISTR *distr, const double *params, int n_params);
+typedef int MORV_DISTR_UPD_FN(MORV_DISTR *distr);
+typedef int MORV_INIT_SPECIAL_FN(MORV_PAR *par, MORV_GEN *gen);
+
+struct morv_distr_cont {
+  MORV_CONT_FN *pdf;
+  MORV_CONT_FN *dpdf;
+  MORV_CONT_FN *cdf;
+  MORV_CONT_FN *logpdf;
+  MORV_CONT_FN *dlogpdf;
+  MORV_CONT_FN *logcdf;
+  MORV_CONT_FN *hr;
+  double normconst;
+  double params[MORV_MAX_PARAMS];
+  int n_params;
+  double *param_vec[MORV_MAX_PARAMS]; /* owned */
+  int param_vec_len[MORV_MAX_PARAMS];
+  double mode;
+  double center;
+  double area;
+  double domain[2];
+  double trunc[2];
+  fparse_node *pdf_tree;
+  fparse_node *dpdf_tree;
+  fparse_node *logpdf_tree;
+  fparse_node *dlogpdf_tree;
+  fparse_node *cdf_tree;
+  fparse_node *logcdf_tree;
+  fparse_node *hr_tree;
+  MORV_DISTR_SET_PARAMS_FN *set_params;
+  MORV_DISTR_UPD_FN *upd_mode;
+  MORV_DISTR_UPD_FN *upd_pdfarea;
+  MORV_INIT_SPECIAL_FN *init_special;
+  /* inverse CDF of a standard family, where it has one */
+  MORV_CONT_INVCDF_FN *invcdf;
+};
+
+struct morv_distr_discr {
+  double *pv; /* owned */
+  int n_pv;
+  MORV_DISCR_FN *pmf;
+  MORV_DISCR_FN *cdf;
+  double params[MORV_MAX_PARAMS];
+  int n_params;
+  double normconst;
+  int mode;
+  double sum;
+  MORV_DISTR_SET_PARAMS_FN *set_params;
+  MORV_DISTR_UPD_FN *upd_mode;
+  MORV_DISTR_UPD_FN *upd_pmfsum;
+  int domain[2];
+  int trunc[2];
+  fparse_node *pmf_tree;
+  fparse_node *cdf_tree;
+  MORV_INIT_SPECIAL_FN *init_special;
+  /* inverse CDF of a standard family, where it has one */
+  MORV_DISCR_INVCDF_FN *invcdf;
+};
+
+struct morv_distr {
+  union {
+    struct morv_distr_cont cont;
+    struct morv_distr_discr discr;
+  } data;
+  unsigned type;
+  unsigned id;
+  const char *name;
+  char *name_str; /* owned copy of a name set by the caller */
+  int dim;
+  unsigned set;
+  const void *extobj; /* the caller's, never owned */
+  MORV_DISTR *base;   /* owned */
+  void (*destroy)(MORV_DISTR *distr);
+  MORV_DISTR *(*clone)(const MORV_DISTR *distr);
+};
+
+MORV_DISTR *_morv_distr_generic_new(void);
+/* copies the generic header part of a clone: owned name and base */
+void _morv_distr_clone_header(MORV_DISTR *clone, const MORV_DISTR *distr);
+/* frees what the header owns (name, base) and the object */
+void _morv_distr_free_header(MORV_DISTR *distr);
+
+/* information block of a generator's distribution */
+void _morv_distr_info_typename(const MORV_GEN *gen);
+void _morv_distr_info_vector(const MORV_GEN *gen, const double *vec, int n);
+void _morv_distr_info_domain(const MORV_GEN *gen);
+
+/* accessors of the kind-specific part, for brevity in the methods */
+#define DISTR_CONT(d) ((d)->data.cont)
+#define DISTR_DISCR(d) ((d)->data.discr)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

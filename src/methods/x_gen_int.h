@@ -1,0 +1,79 @@
+/* Parameter and generator objects and the routines every method shares. */
+#ifndef MORVEL_X_GEN_INT_H
+#define MORVEL_X_GEN_INT_H
+
+#include "distr/distr_int.h"
+#include "urng/urng_int.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct morv_par {
+  void *method_par; /* the method's parameter record, owned */
+  int method_par_size;
+  MORV_GEN *(*init)(MORV_PAR *par);
+  unsigned method;
+  unsigned variant;
+  unsigned set;
+  MORV_URNG *urng;
+  MORV_URNG *urng_aux;
+  const MORV_DISTR *distr; /* borrowed */
+  int use_privatecopy;
+  unsigned debug;
+};
+
+typedef double MORV_SAMPLE_CONT_FN(MORV_GEN *gen);
+typedef int MORV_SAMPLE_DISCR_FN(MORV_GEN *gen);
+typedef int MORV_SAMPLE_VEC_FN(MORV_GEN *gen, double *vec);
+
+struct morv_gen {
+  void *method_gen; /* the method's generator record, owned */
+  union {
+    MORV_SAMPLE_CONT_FN *cont; /* continuous and empirical univariate */
+    MORV_SAMPLE_DISCR_FN *discr;
+    MORV_SAMPLE_VEC_FN *cvec; /* vector, empirical multivariate */
+    MORV_SAMPLE_VEC_FN *matr;
+  } sample;
+  MORV_URNG *urng;     /* borrowed */
+  MORV_URNG *urng_aux; /* borrowed */
+  MORV_DISTR *distr;   /* owned when use_privatecopy */
+  int use_privatecopy;
+  unsigned method;
+  unsigned variant;
+  unsigned set;
+  int init_status;
+  char *genid;
+  MORV_GEN *aux_gen;       /* owned */
+  MORV_GEN **aux_gen_list; /* owned, one entry per dimension */
+  int method_gen_size;
+  unsigned debug;
+  void (*destroy)(MORV_GEN *gen);
+  MORV_GEN *(*clone)(const MORV_GEN *gen);
+  int (*reinit)(MORV_GEN *gen);
+  morv_textbuf *info_text;
+  void (*info)(MORV_GEN *gen, int help);
+};
+
+MORV_PAR *_morv_par_create(int method_par_size);
+MORV_PAR *_morv_par_clone(const MORV_PAR *par);
+/* frees the parameter record and the object (the distribution is borrowed) */
+void _morv_par_free(MORV_PAR *par);
+MORV_GEN *_morv_gen_create(MORV_PAR *par, int method_gen_size);
+MORV_GEN *_morv_gen_clone_common(const MORV_GEN *gen, const char *name);
+void _morv_gen_free_common(MORV_GEN *gen);
+MORV_GEN **_morv_gen_list_set(MORV_GEN *gen, int n_gen_list);
+MORV_GEN **_morv_gen_list_clone(MORV_GEN *const *gen_list, int n_gen_list);
+void _morv_gen_list_free(MORV_GEN **gen_list, int n_gen_list);
+
+/* error samplers installed after a failed reinitialisation */
+double _morv_sample_cont_error(MORV_GEN *gen);
+int _morv_sample_discr_error(MORV_GEN *gen);
+int _morv_sample_cvec_error(MORV_GEN *gen, double *vec);
+int _morv_sample_matr_error(MORV_GEN *gen, double *mat);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
