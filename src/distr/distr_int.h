@@ -96,7 +96,6 @@ void _morv_distr_free_header(MORV_DISTR *distr);
 /* information block of a generator's distribution */
 void _morv_distr_info_typename(const MORV_GEN *gen);
 void _morv_distr_info_vector(const MORV_GEN *gen, const double *vec, int n);
-void _morv_distr_info_domain(const MORV_GEN *gen);
 
 /* accessors of the kind-specific part, for brevity in the methods */
 #define DISTR_CONT(d) ((d)->data.cont)
