@@ -264,3 +264,36 @@ TEST_F(Cont, InfoBlockOfANonStandardDistribution) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DistrInfo, DomainLineOfAMultivariateDistribution) {
+  // a multivariate object is faked on a continuous one: only the header,
+  // the dimension and the rectangle are read
+  MORV_PAR *par = _morv_par_create(8);
+  par->distr = morv_distr_cont_new();
+  par->use_privatecopy = 0;
+  MORV_GEN *gen = _morv_gen_create(par, 8);
+  gen->info_text = _morv_textbuf_new();
+  MORV_DISTR *d = gen->distr;
+  d->dim = 2;
+  double rect[4] = {0, 1, -2, 3.5};
+  _morv_distr_info_domain(gen);
+  EXPECT_STREQ(gen->info_text->text, "   domain    = (-inf,inf)^2  [unbounded]\n");
+  _morv_textbuf_clear(gen->info_text);
+  d->type = MORV_DISTR_CVEC;
+  d->data.cvec.domainrect = rect;
+  d->set |= MORV_DS_DOMAINBOUNDED;
+  _morv_distr_info_domain(gen);
+  EXPECT_STREQ(gen->info_text->text, "   domain    = (0,1) x (-2,3.5)  [rectangular]\n");
+  d->type = MORV_DISTR_CONT;
+  d->dim = 1;
+  d->data.cvec.domainrect = nullptr;
+  _morv_textbuf_free(gen->info_text);
+  gen->info_text = nullptr;
+  morv_distr_free(d);
+  _morv_gen_free_common(gen);
+  _morv_par_free(par);
+}
+
+} // namespace

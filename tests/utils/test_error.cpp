@@ -105,7 +105,9 @@ TEST(ErrorReport, SilentHandlerStillSetsErrnoAndNullRestoresDefault) {
   morv_set_error_handler(before);
 }
 
-TEST_F(morvtest::WithReports, SetStreamWithNullIsRefused) {
+using StreamReports = morvtest::WithReports;
+
+TEST_F(StreamReports, SetStreamWithNullIsRefused) {
   FILE *current = morv_get_stream();
   EXPECT_EQ(morv_set_stream(nullptr), nullptr);
   ASSERT_EQ(rec.size(), 1u);
