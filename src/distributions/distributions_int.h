@@ -22,15 +22,19 @@ constexpr double kLn2 = 0.69314718055994530942;
 
 /* What a family installs in a new object. */
 struct family_def {
-  unsigned id;
-  const char *name;
-  MORV_CONT_FN *pdf, *dpdf, *logpdf, *dlogpdf, *cdf;
-  MORV_CONT_INVCDF_FN *invcdf;
-  MORV_DISTR_SET_PARAMS_FN *set_params;
-  MORV_DISTR_UPD_FN *mode;     /* the mode at construction, or null */
-  MORV_DISTR_UPD_FN *upd_mode; /* null: the generic mode search stays */
-  MORV_DISTR_UPD_FN *upd_pdfarea;
-  unsigned known; /* MORV_DS_MODE and MORV_DS_PDFAREA where known from the start */
+  unsigned id = 0u;
+  const char *name = nullptr;
+  MORV_CONT_FN *pdf = nullptr;
+  MORV_CONT_FN *dpdf = nullptr;
+  MORV_CONT_FN *logpdf = nullptr;
+  MORV_CONT_FN *dlogpdf = nullptr;
+  MORV_CONT_FN *cdf = nullptr;
+  MORV_CONT_INVCDF_FN *invcdf = nullptr;
+  MORV_DISTR_SET_PARAMS_FN *set_params = nullptr;
+  MORV_DISTR_UPD_FN *mode = nullptr;        /* the mode at construction, or null */
+  MORV_DISTR_UPD_FN *upd_mode = nullptr;    /* null: the generic mode search stays */
+  MORV_DISTR_UPD_FN *upd_pdfarea = nullptr; /* null: no area routine */
+  unsigned known = 0u; /* MORV_DS_MODE and MORV_DS_PDFAREA where known from the start */
 };
 
 /* The constructor shared by the families. The family's parameter setter also
