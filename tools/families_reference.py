@@ -3,9 +3,11 @@
 at 50 digits from the textbook forms of their densities and distribution
 functions (written here independently of the library's code).
 
-Writes the C++ table rows included by tests/distributions/test_families.cpp:
+Writes the C++ table rows included by tests/distributions/test_families.cpp
+and, with --burr, those of the Burr types for tests/distributions/test_burr.cpp:
 
     python3 tools/families_reference.py > tests/distributions/family_reference.inc
+    python3 tools/families_reference.py --burr > tests/distributions/burr_reference.inc
 
 Each row: label, constructor, parameters, a point where the mass lies and a
 length scale (used by the test to place its check points), the area below the
@@ -254,6 +256,61 @@ def cnum(v):
     return s if any(ch in s for ch in ".eE") else s + ".0"
 
 
+def burr_cdf(t, k, c):
+    """Distribution functions of the Burr types on their domains."""
+    def F(x):
+        if t == 1:
+            return x
+        if t == 2:
+            return (1 + mp.exp(-x)) ** (-k)
+        if t == 3:
+            return (1 + x ** (-c)) ** (-k)
+        if t == 4:
+            return (1 + ((c - x) / x) ** (1 / c)) ** (-k)
+        if t == 5:
+            return (1 + c * mp.exp(-mp.tan(x))) ** (-k)
+        if t == 6:
+            return (1 + c * mp.exp(-k * mp.sinh(x))) ** (-k)
+        if t == 7:
+            return ((1 + mp.tanh(x)) / 2) ** k
+        if t == 8:
+            return (2 / mp.pi * mp.atan(mp.exp(x))) ** k
+        if t == 9:
+            return 1 - 2 / (c * ((1 + mp.exp(x)) ** k - 1) + 2)
+        if t == 10:
+            return (1 - mp.exp(-x * x)) ** k
+        if t == 11:
+            return (x - mp.sin(2 * mp.pi * x) / (2 * mp.pi)) ** k
+        return 1 - (1 + x ** c) ** (-k)
+    return F
+
+
+# type, k, c (None: not given), points inside the domain
+BURR = [
+    (1, 2, None, [0.1, 0.7]),
+    (2, 0.5, None, [-3, 1.5]),
+    (3, 2, 3, [0.4, 2]),
+    (4, 1.5, 2, [0.3, 1.6]),
+    (5, 2, 0.5, [-1, 0.8]),
+    (6, 1.5, 2, [-0.5, 1]),
+    (7, 3, None, [-1, 0.5]),
+    (8, 0.7, None, [-2, 1]),
+    (9, 2, 0.5, [-1, 1]),
+    (10, 1.5, None, [0.3, 1.5]),
+    (11, 2, None, [0.2, 0.8]),
+    (12, 2, 3, [0.5, 1.4]),
+]
+
+
+def burr_main():
+    print("// Written by tools/families_reference.py --burr; do not edit by hand.")
+    for t, k, c, points in BURR:
+        F = burr_cdf(t, mp.mpf(k), mp.mpf(c) if c is not None else None)
+        params = [t, k] + ([c] if c is not None else [])
+        rows = ", ".join("{%s, %s}" % (cnum(x), cnum(F(mp.mpf(x)))) for x in points)
+        print("{%d, {%s}, {%s}}," % (t, ", ".join(cnum(p) for p in params), rows))
+
+
 def main():
     print("// Written by tools/families_reference.py; do not edit by hand.")
     for name, params, center, scale, points in CASES:
@@ -271,4 +328,5 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    burr_main() if "--burr" in sys.argv[1:] else main()

@@ -23,8 +23,7 @@ double pdf(double x, const MORV_DISTR *distr) {
 }
 
 double dlogpdf(double x, const MORV_DISTR *distr) {
-  if (x > 0.0)
-    return (0.5 * NU1 - 1.) / x - 0.5 * NU1 * (NU1 + NU2) / NU2 / (1. + NU1 * x / NU2);
+  if (x > 0.0) return (0.5 * NU1 - 1.) / x - 0.5 * NU1 * (NU1 + NU2) / NU2 / (1. + NU1 * x / NU2);
   if (x == 0.0) return NU1 < 2.0 ? -kInf : (NU1 == 2.0 ? -(NU2 + 2.) / NU2 : kInf);
   return 0.0;
 }

@@ -18,7 +18,12 @@ int read_type(double value) {
 /* types that need the third parameter c */
 bool needs_c(int type) {
   switch (type) {
-  case 3: case 4: case 5: case 6: case 9: case 12: return true;
+  case 3:
+  case 4:
+  case 5:
+  case 6:
+  case 9:
+  case 12: return true;
   default: return false;
   }
 }
@@ -30,8 +35,11 @@ int object_type(const MORV_DISTR *distr) {
 
 void type_domain(MORV_DISTR *distr, int type, double c) {
   switch (type) {
-  case 1: case 11: family_domain(distr, 0.0, 1.0); break;
-  case 3: case 10: case 12: family_domain(distr, 0.0, kInf); break;
+  case 1:
+  case 11: family_domain(distr, 0.0, 1.0); break;
+  case 3:
+  case 10:
+  case 12: family_domain(distr, 0.0, kInf); break;
   case 4: family_domain(distr, 0.0, c); break;
   case 5: family_domain(distr, -0.5 * kPi, 0.5 * kPi); break;
   default: family_domain(distr, -kInf, kInf); break;

@@ -29,7 +29,9 @@ double cdf(double x, const MORV_DISTR *distr) {
   return x > 0.0 ? _morv_special_gamma_p(0.5 * NU, 0.5 * x * x) : 0.0;
 }
 
-int upd_mode(MORV_DISTR *distr) { return family_set_mode(distr, NU >= 1.0 ? std::sqrt(NU - 1.) : 0.0); }
+int upd_mode(MORV_DISTR *distr) {
+  return family_set_mode(distr, NU >= 1.0 ? std::sqrt(NU - 1.) : 0.0);
+}
 
 void normconst(MORV_DISTR *distr) {
   LNC = _morv_special_log_gamma(0.5 * NU) + (0.5 * NU - 1.) * kLn2;

@@ -27,9 +27,7 @@ double logpdf(double x, const MORV_DISTR *distr) {
 
 double dlogpdf(double x, const MORV_DISTR *distr) { return (MU - x) / (SIGMA * SIGMA); }
 
-double cdf(double x, const MORV_DISTR *distr) {
-  return _morv_special_normal_cdf((x - MU) / SIGMA);
-}
+double cdf(double x, const MORV_DISTR *distr) { return _morv_special_normal_cdf((x - MU) / SIGMA); }
 
 double invcdf(double u, const MORV_DISTR *distr) {
   u = family_clamp_u(u);

@@ -7,9 +7,7 @@ namespace {
 #define A DISTR.params[0]
 #define B DISTR.params[1]
 
-double pdf(double x, const MORV_DISTR *distr) {
-  return x >= A && x <= B ? 1. / (B - A) : 0.0;
-}
+double pdf(double x, const MORV_DISTR *distr) { return x >= A && x <= B ? 1. / (B - A) : 0.0; }
 
 double dpdf(double, const MORV_DISTR *) { return 0.0; }
 

@@ -91,8 +91,7 @@ inline int family_count(const MORV_DISTR *distr, int n, int n_min, int n_max, in
 
 /* A parameter outside its domain: the error with the family's reason. */
 inline int family_domain_error(const MORV_DISTR *distr, const char *reason, int line) {
-  _morv_error_report(distr->name, MORV_SRCPATH, line, "error", MORV_ERR_DISTR_PARAM_DOMAIN,
-                     reason);
+  _morv_error_report(distr->name, MORV_SRCPATH, line, "error", MORV_ERR_DISTR_PARAM_DOMAIN, reason);
   return MORV_ERR_DISTR_PARAM_DOMAIN;
 }
 #define FAMILY_DOMAIN_ERROR(distr, reason) family_domain_error((distr), (reason), __LINE__)
@@ -110,8 +109,10 @@ inline int family_finite(const MORV_DISTR *distr, const double *params, int n, i
 /* Stores the parameters (defaults included) and the count kept in the object. */
 inline void family_store(MORV_DISTR *distr, std::initializer_list<double> values, int n_stored) {
   int i = 0;
-  for (double v : values) distr->data.cont.params[i++] = v;
-  for (; i < MORV_MAX_PARAMS; ++i) distr->data.cont.params[i] = 0.0;
+  for (double v : values)
+    distr->data.cont.params[i++] = v;
+  for (; i < MORV_MAX_PARAMS; ++i)
+    distr->data.cont.params[i] = 0.0;
   distr->data.cont.n_params = n_stored;
 }
 

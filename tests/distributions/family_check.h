@@ -18,8 +18,8 @@ double integrate(const Fn &f, double a, double b, double s, bool rough_left, boo
 // Integrals of f from the left end of [left, right] up to each point of the
 // sorted vector pts (which lie inside the interval); the last entry of the
 // result is the integral over the whole interval.
-std::vector<double> cumulative(const Fn &f, double left, double right, const std::vector<double> &pts,
-                               double s);
+std::vector<double> cumulative(const Fn &f, double left, double right,
+                               const std::vector<double> &pts, double s);
 
 // Check points inside (left, right): spread over a bounded domain, or around
 // center on the scale s otherwise.

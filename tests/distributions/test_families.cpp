@@ -61,7 +61,8 @@ protected:
     pdf = [this](double x) { return d->data.cont.pdf(x, d); };
     pts = famtest::check_points(left, right, c.center, c.scale);
     if ((d->set & MORV_DS_MODE) && k.mode > left && k.mode < right) pts.push_back(k.mode);
-    for (const auto &r : c.ref) pts.push_back(r.x);
+    for (const auto &r : c.ref)
+      pts.push_back(r.x);
     std::sort(pts.begin(), pts.end());
     pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
   }
@@ -153,8 +154,7 @@ TEST_P(Family, DerivativesMatchFiniteDifferences) {
     if (!(h > 0)) continue;
     const double fd = famtest::derivative(pdf, x, h);
     // the error of the difference quotient is relative to the size of f on the step
-    EXPECT_NEAR(df, fd, 1e-7 * (std::fabs(fd) + f / std::min(c.scale, room(x))))
-        << "x = " << x;
+    EXPECT_NEAR(df, fd, 1e-7 * (std::fabs(fd) + f / std::min(c.scale, room(x)))) << "x = " << x;
     ++checked;
     if (k.logpdf == nullptr) continue;
     EXPECT_NEAR(k.logpdf(x, d), std::log(f), 1e-13 * std::max(1.0, std::fabs(std::log(f))))
@@ -191,7 +191,8 @@ TEST_P(Family, ModeIsTheMaximum) {
       const double x = m + s * t * c.scale;
       if (x >= left && x <= right) near.push_back(x);
     }
-  for (double x : near) EXPECT_LE(pdf(x), fm * (1 + 1e-12)) << "x = " << x << ", mode " << m;
+  for (double x : near)
+    EXPECT_LE(pdf(x), fm * (1 + 1e-12)) << "x = " << x << ", mode " << m;
   // the family's mode routine (or the generic search) gives the same mode again
   EXPECT_EQ(morv_distr_cont_upd_mode(d), MORV_OK);
   if (d->set & MORV_DS_MODE_APPROX) {
