@@ -12,9 +12,9 @@ using namespace morv_special;
 
 namespace {
 
-/* Both expansions need about 9 sqrt(a) terms near x = a. For shapes so large
-   that they would need more rounds than this (and for a >= 2^53, where
-   a + 1 == a and the series never ends) there is no usable result: the
+/* The series needs about 9 sqrt(a) terms near x = a. For shapes so large
+   that an expansion would need more rounds than this (and for a >= 2^53,
+   where a + 1 == a and the series never ends) there is no usable result: the
    prefactor has lost most of its digits long before. */
 constexpr long MAXROUNDS = 10000000;
 constexpr double NOT_CONVERGED = std::numeric_limits<double>::quiet_NaN();
