@@ -63,6 +63,11 @@ TEST(FindMax, ModesOfUnimodalDensities) {
   }
 }
 
+TEST(FindMax, NormalModeToTheRelativeTolerance) {
+  const double x = _morv_find_max(normal5, nullptr, -kInf, kInf, 0.);
+  EXPECT_LT(std::fabs(x - 5.) / 5., 1e-7) << x;
+}
+
 TEST(FindMax, ModeAtTheOriginAndAtAnEnd) {
   // absolute accuracy where the relative tolerance has nothing to hold on to
   EXPECT_NEAR(_morv_find_max(normal0, nullptr, -kInf, kInf, 0.), 0., 1e-6);
