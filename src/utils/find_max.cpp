@@ -51,21 +51,22 @@ double _morv_find_max(MORV_FUNCT_GENERIC *f, void *data, double left, double rig
 
   if (_morv_fp_cmp(fx, 0., MORV_EPSILON) == 0) {
     // look for a point where f does not vanish, at geometrically growing
-    // distances towards each search bound (never beyond it)
+    // distances towards each search bound (never beyond it): from 1 to the bound,
+    // or from a hundredth of the distance when the bound is closer than 1
     const double x0 = x;
     bool found = false;
-    double s = std::pow(x0 - lb, 1. / kZeroSearchSteps);
-    for (int i = 0; i <= kZeroSearchSteps && !found; ++i) {
-      x = std::max(x0 - std::pow(s, i), lb);
-      fx = f(x, data);
-      found = (_morv_fp_cmp(fx, 0., MORV_EPSILON) != 0);
-    }
-    s = std::pow(rb - x0, 1. / kZeroSearchSteps);
-    for (int i = 0; i <= kZeroSearchSteps && !found; ++i) {
-      x = std::min(x0 + std::pow(s, i), rb);
-      fx = f(x, data);
-      found = (_morv_fp_cmp(fx, 0., MORV_EPSILON) != 0);
-    }
+    auto search = [&](double dist, double dir) {
+      const double first = (dist > 1.) ? 1. : dist / kZeroSearchSteps;
+      const double s = std::pow(dist / first, 1. / kZeroSearchSteps);
+      for (int i = 0; i <= kZeroSearchSteps && !found; ++i) {
+        x = x0 + dir * first * std::pow(s, i);
+        x = std::min(std::max(x, lb), rb);
+        fx = f(x, data);
+        found = (_morv_fp_cmp(fx, 0., MORV_EPSILON) != 0);
+      }
+    };
+    if (x0 - lb > 0.) search(x0 - lb, -1.);
+    if (!found && rb - x0 > 0.) search(rb - x0, 1.);
     if (!found) return INFINITY;
   }
 

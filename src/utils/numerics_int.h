@@ -54,8 +54,10 @@ int _morv_matrix_cholesky(int n, const double *S, double *L);
    matrix gives non-finite entries */
 int _morv_matrix_invert(int n, const double *A, double *Ainv, double *det);
 double _morv_matrix_det(int n, const double *A);
-/* eigenvalues and eigenvectors (eigenvector j in row j) of a symmetric matrix;
-   0 on success, non-zero when the computation fails */
+/* eigenvalues (ascending) and eigenvectors (eigenvector j in row j) of a
+   symmetric matrix, of which only the lower triangle is read; 0 on success,
+   non-zero (and no eigenvectors) when the iteration does not converge or an
+   entry is not finite */
 int _morv_matrix_eigensystem(int n, const double *M, double *values, double *vectors);
 /* V^T diag(values) V, eigenvector j in row j of V */
 int _morv_matrix_from_eigen(int n, const double *vectors, const double *values, double *M);
