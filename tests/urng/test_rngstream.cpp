@@ -195,6 +195,22 @@ TEST(RngStreamStep, IncreasedPrecisionWrapsAtTheEnds) {
   }
 }
 
+// When the two components are equal the number is m1 * norm, just below 1,
+// and never 0. The start state is one step before such a state.
+TEST(RngStreamStep, EqualComponentsGiveTheTopNumber) {
+  const State target = {5, 6, 1000, 7, 8, 1000};
+  Stream g;
+  ASSERT_EQ(RngStream_SetSeed(g, target.data()), 0);
+  RngStream_AdvanceState(g, 0, -1);
+  const State start = state(g);
+  const double top = 4294967087.0 * 2.328306549295728e-10;
+  EXPECT_EQ(RngStream_RandU01(g), top);
+  EXPECT_EQ(state(g), target);
+  RngStream_SetSeed(g, start.data());
+  RngStream_SetAntithetic(g, 1);
+  EXPECT_EQ(RngStream_RandU01(g), 1.0 - top);
+}
+
 // Uniformity of single numbers and of pairs, plain and with increased
 // precision: chi-square over 1000 cells and over 32 x 32 cells.
 TEST(RngStreamStatistics, NumbersAndPairsAreUniform) {
