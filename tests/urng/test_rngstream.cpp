@@ -113,8 +113,8 @@ TEST(RngStreamFreshProcess, DefaultsTakeTheFirstStreams) {
   EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
-// A plain exact-integer recurrence with the published formulas for the
-// numbers, run side by side with the generator.
+// A plain exact-integer recurrence with the formulas of the double-precision
+// form for the numbers, run side by side with the generator.
 struct RefStream {
   std::int64_t s[6];
   bool anti;
