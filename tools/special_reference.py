@@ -164,8 +164,8 @@ def cases():
     pts += [loguniform(rng, 1e-300, 1e-10) for _ in range(10)]
     pts += [999.9999, 1000.0, 1e8, 1.0000001e8, 2.5e305]
     for x in pts:
-        if x < 0 and abs(x - round(x)) < 1e-6 * abs(x):
-            continue
+        if x < 0 and x == round(x):
+            continue  # poles
         add("log_gamma", "tail", x)
     # neighbourhoods of the zeros at 1 and 2
     for c in (1.0, 2.0):

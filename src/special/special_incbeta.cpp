@@ -70,6 +70,12 @@ double beta_cf(double xx, double k1, double k2, double k3, double k4, double k5,
   return ans;
 }
 
+/* Gamma(a + b) / (Gamma(a) Gamma(b)) for a + b below the Stirling limit,
+   divided in turn: the product in the denominator overflows for tiny shapes */
+double inverse_beta(double a, double b) {
+  return _morv_special_gamma(a + b) / _morv_special_gamma(a) / _morv_special_gamma(b);
+}
+
 /* 1 - t for the reflected arguments, kept strictly below 1 */
 double reflected(double t) { return (t <= MACHEP) ? 1.0 - MACHEP : 1.0 - t; }
 
@@ -105,8 +111,7 @@ double _morv_special_beta_series(double a, double b, double x) {
 
   u = a * std::log(x);
   if (a + b < MAXSTIR && std::fabs(u) < MAXLOG) {
-    t = _morv_special_gamma(a + b) / (_morv_special_gamma(a) * _morv_special_gamma(b));
-    s = s * t * std::pow(x, a);
+    s = s * inverse_beta(a, b) * std::pow(x, a);
   } else {
     t = _morv_special_log_gamma(a + b) - _morv_special_log_gamma(a) - _morv_special_log_gamma(b) +
         u + std::log(s);
@@ -151,7 +156,7 @@ double _morv_special_beta_inc(double a, double b, double x) {
     t *= std::pow(x, a);
     t /= a;
     t *= w;
-    t *= _morv_special_gamma(a + b) / (_morv_special_gamma(a) * _morv_special_gamma(b));
+    t *= inverse_beta(a, b);
   } else {
     y += t + _morv_special_log_gamma(a + b) - _morv_special_log_gamma(a) -
          _morv_special_log_gamma(b);

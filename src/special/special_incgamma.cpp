@@ -1,6 +1,7 @@
 /* Regularised incomplete gamma functions: the power series for P where x is
    small or below a, the continued fraction for Q elsewhere; each one calls the
    other outside its own region so that every evaluation converges fast. */
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,13 @@
 using namespace morv_special;
 
 namespace {
+
+/* The series needs about 9 sqrt(a) terms near x = a. For shapes so large
+   that an expansion would need more rounds than this (and for a >= 2^53,
+   where a + 1 == a and the series never ends) there is no usable result: the
+   prefactor has lost most of its digits long before. */
+constexpr long MAXROUNDS = 10000000;
+constexpr double NOT_CONVERGED = std::numeric_limits<double>::quiet_NaN();
 
 /* x^a e^-x / Gamma(a), or 0 where it underflows */
 double gamma_prefactor(double a, double x) {
@@ -49,12 +57,15 @@ double _morv_special_gamma_p(double a, double x) {
   if (ax == 0.0) return 0.0;
 
   double r = a, c = 1.0, s = 1.0;
+  long rounds = 0;
   do {
+    if (++rounds > MAXROUNDS) return NOT_CONVERGED;
     r += 1.0;
     c *= x / r;
     s += c;
   } while (c / s > MACHEP);
-  return s * ax / a;
+  /* rounding of the prefactor can push tiny shapes just above 1 */
+  return std::min(s * ax / a, 1.0);
 }
 
 double _morv_special_gamma_q(double a, double x) {
@@ -69,7 +80,9 @@ double _morv_special_gamma_q(double a, double x) {
   double y = 1.0 - a, z = x + y + 1.0, c = 0.0;
   double pkm2 = 1.0, qkm2 = x, pkm1 = x + 1.0, qkm1 = z * x;
   double ans = pkm1 / qkm1, t;
+  long rounds = 0;
   do {
+    if (++rounds > MAXROUNDS) return NOT_CONVERGED;
     c += 1.0;
     y += 1.0;
     z += 2.0;
@@ -93,6 +106,6 @@ double _morv_special_gamma_q(double a, double x) {
       qkm2 *= BIGINV;
       qkm1 *= BIGINV;
     }
-  } while (t > MACHEP);
-  return ans * ax;
+  } while (t > MACHEP); /* also ends on a NaN */
+  return std::min(ans * ax, 1.0);
 }

@@ -130,6 +130,11 @@ TEST(SpecialDomain, IncompleteGammaFixedValues) {
       {"P(nan, 3)", _morv_special_gamma_p, NaN, 3.0, NaN},
       {"Q(3, nan)", _morv_special_gamma_q, 3.0, NaN, NaN},
       {"Q(+inf, +inf)", _morv_special_gamma_q, INF, INF, NaN},
+      // rounding of the prefactor must not push a probability above 1
+      {"P(1e-300, 1e-300)", _morv_special_gamma_p, 1e-300, 1e-300, 1.0},
+      {"Q(1e-300, 1e-300)", _morv_special_gamma_q, 1e-300, 1e-300, 0.0},
+      // a + 1 == a: the series cannot progress, no result rather than a hang
+      {"P(1e17, 1e17)", _morv_special_gamma_p, 1e17, 1e17, NaN},
   };
   for (const Exact2 &c : cases)
     expect_same(c.f(c.a, c.x), c.expected, c.what);
@@ -178,6 +183,8 @@ TEST(SpecialDomain, IncompleteBetaFixedValues) {
   };
   for (const Case &c : cases)
     expect_same(_morv_special_beta_inc(c.a, c.b, c.x), c.expected, c.what);
+  // tiny shapes: Gamma(a) Gamma(b) alone would overflow; I_(1/2)(a, a) = 1/2
+  EXPECT_NEAR(_morv_special_beta_inc(1e-300, 1e-300, 0.5), 0.5, 2e-16);
 }
 
 TEST(SpecialDomain, IncompleteBetaSymmetry) {
