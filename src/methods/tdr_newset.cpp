@@ -138,7 +138,7 @@ MORV_PAR *morv_tdr_new(const MORV_DISTR *distr) {
 /* ---- setters ------------------------------------------------------------------ */
 
 int morv_tdr_set_cpoints(MORV_PAR *par, int n_stp, const double *stp) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (n_stp < 0) return refuse("number of starting points < 0");
@@ -153,7 +153,7 @@ int morv_tdr_set_cpoints(MORV_PAR *par, int n_stp, const double *stp) {
 }
 
 int morv_tdr_set_reinit_percentiles(MORV_PAR *par, int n_percentiles, const double *percentiles) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   status = check_percentiles(kName, &n_percentiles, &percentiles);
@@ -166,7 +166,7 @@ int morv_tdr_set_reinit_percentiles(MORV_PAR *par, int n_percentiles, const doub
 }
 
 int morv_tdr_set_reinit_ncpoints(MORV_PAR *par, int ncpoints) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (ncpoints < 10) return refuse("number of construction points < 10");
@@ -176,7 +176,7 @@ int morv_tdr_set_reinit_ncpoints(MORV_PAR *par, int ncpoints) {
 }
 
 int morv_tdr_set_guidefactor(MORV_PAR *par, double factor) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (!(factor >= 0.)) return refuse("guide table size < 0");
@@ -186,7 +186,7 @@ int morv_tdr_set_guidefactor(MORV_PAR *par, double factor) {
 }
 
 int morv_tdr_set_max_sqhratio(MORV_PAR *par, double max_ratio) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (!(max_ratio >= 0. && max_ratio <= 1. + kEps))
@@ -197,7 +197,7 @@ int morv_tdr_set_max_sqhratio(MORV_PAR *par, double max_ratio) {
 }
 
 int morv_tdr_set_max_intervals(MORV_PAR *par, int max_ivs) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (max_ivs < 1) return refuse("maximum number of intervals < 1");
@@ -207,21 +207,21 @@ int morv_tdr_set_max_intervals(MORV_PAR *par, int max_ivs) {
 }
 
 int morv_tdr_set_usecenter(MORV_PAR *par, int usecenter) {
-  int status;
+  int status = MORV_OK;
   if (!par_of(par, &status)) return status;
   set_bit(&par->variant, MORV_TDR_VARFLAG_USECENTER, usecenter);
   return MORV_OK;
 }
 
 int morv_tdr_set_usemode(MORV_PAR *par, int usemode) {
-  int status;
+  int status = MORV_OK;
   if (!par_of(par, &status)) return status;
   set_bit(&par->variant, MORV_TDR_VARFLAG_USEMODE, usemode);
   return MORV_OK;
 }
 
 static int set_variant(MORV_PAR *par, unsigned variant) {
-  int status;
+  int status = MORV_OK;
   if (!par_of(par, &status)) return status;
   par->variant = (par->variant & ~MORV_TDR_VARMASK_VARIANT) | variant;
   return MORV_OK;
@@ -232,7 +232,7 @@ int morv_tdr_set_variant_ps(MORV_PAR *par) { return set_variant(par, MORV_TDR_VA
 int morv_tdr_set_variant_ia(MORV_PAR *par) { return set_variant(par, MORV_TDR_VARIANT_IA); }
 
 int morv_tdr_set_usedars(MORV_PAR *par, int usedars) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (static_cast<unsigned>(usedars) > 3u) return refuse("invalid rule for DARS");
@@ -243,7 +243,7 @@ int morv_tdr_set_usedars(MORV_PAR *par, int usedars) {
 }
 
 int morv_tdr_set_darsfactor(MORV_PAR *par, double factor) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (!(factor >= 0.)) return refuse("DARS factor < 0");
@@ -253,7 +253,7 @@ int morv_tdr_set_darsfactor(MORV_PAR *par, double factor) {
 }
 
 int morv_tdr_set_c(MORV_PAR *par, double c) {
-  int status;
+  int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (c > 0. || std::isnan(c)) return refuse("c > 0");
@@ -272,14 +272,14 @@ int morv_tdr_set_c(MORV_PAR *par, double c) {
 }
 
 int morv_tdr_set_verify(MORV_PAR *par, int verify) {
-  int status;
+  int status = MORV_OK;
   if (!par_of(par, &status)) return status;
   set_bit(&par->variant, MORV_TDR_VARFLAG_VERIFY, verify);
   return MORV_OK;
 }
 
 int morv_tdr_set_pedantic(MORV_PAR *par, int pedantic) {
-  int status;
+  int status = MORV_OK;
   if (!par_of(par, &status)) return status;
   set_bit(&par->variant, MORV_TDR_VARFLAG_PEDANTIC, pedantic);
   return MORV_OK;
