@@ -495,7 +495,8 @@ TEST_F(TdrGen, InformationText) {
   morv_tdr_set_c(par, 0.);
   morv_tdr_set_max_sqhratio(par, 0.999);
   morv_tdr_set_max_intervals(par, 8);
-  morv_tdr_set_cpoints(par, 2, std::vector<double>{-1., 1.}.data());
+  const double stp[] = {-1., 1.}; // kept by the parameter object until morv_init
+  morv_tdr_set_cpoints(par, 2, stp);
   morv_tdr_set_verify(par, 1);
   morv_tdr_set_pedantic(par, 1);
   gen = morv_init(par);

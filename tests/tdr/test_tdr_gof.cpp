@@ -69,7 +69,7 @@ protected:
   morvtest::ReportRecorder rec;
 };
 
-constexpr int kSample = 200000;
+constexpr int kSample = 500000;
 constexpr double kLevel = 1e-4;
 
 TEST_P(TdrGof, SampleFollowsTheExactDistribution) {
