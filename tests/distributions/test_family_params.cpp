@@ -235,6 +235,22 @@ TEST(FamilyObjects, StandardNormalSkipsStandardisation) {
   morv_distr_free(d);
 }
 
+TEST(FamilyObjects, ModeFoundByTheGenericSearch) {
+  // closed forms: lognormal exp(zeta - sigma^2) + theta; gig eta ((theta - 1) +
+  // sqrt((theta - 1)^2 + omega^2)) / omega
+  ReportRecorder rec;
+  const double ln[] = {1, 0.5, 2}, gg[] = {2.5, 1.5, 3};
+  MORV_DISTR *a = morv_distr_lognormal(ln, 3), *b = morv_distr_gig(gg, 3);
+  EXPECT_FALSE(a->set & MORV_DS_MODE);
+  EXPECT_NEAR(morv_distr_cont_get_mode(a), std::exp(0.75) + 2, 1e-6);
+  EXPECT_NEAR(morv_distr_cont_get_mode(b), 3 * (1.5 + std::sqrt(1.5 * 1.5 + 1.5 * 1.5)) / 1.5,
+              1e-6);
+  EXPECT_TRUE(b->set & MORV_DS_MODE_APPROX);
+  morv_distr_free(a);
+  morv_distr_free(b);
+  EXPECT_EQ(rec.size(), 0u);
+}
+
 /* ---- bad parameter lists ----------------------------------------------------- */
 
 struct ErrCase {
