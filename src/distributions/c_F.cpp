@@ -55,15 +55,11 @@ void normconst(MORV_DISTR *distr) {
         _morv_special_log_gamma(0.5 * (NU1 + NU2)) - 0.5 * NU1 * std::log(NU1 / NU2);
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 2, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  if (!(params[0] > 0.0 && params[1] > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "nu <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {params[0], params[1]}, 2);
-  family_domain(distr, 0.0, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 2,
+                                   .n_max = 2,
+                                   .cond = {positive(0, "nu <= 0"), positive(1, "nu <= 0")},
+                                   .left = 0.0,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -75,10 +71,10 @@ extern "C" MORV_DISTR *morv_distr_F(const double *params, int n_params) {
                                  .logpdf = logpdf,
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -84,23 +84,17 @@ void normconst(MORV_DISTR *distr) {
   if (DISTR.n_params > 2) LNC += std::log(B - A);
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if (n == 3) {
-    // a lower bound without an upper one: the interval is dropped
-    _morv_warning(distr->name, MORV_ERR_DISTR_NUM_PARAMS, "");
-    n = 2;
-  }
-  if ((n = FAMILY_COUNT(distr, n, 2, 4)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double p = params[0], q = params[1];
-  const double a = n > 2 ? params[2] : 0.0, b = n > 2 ? params[3] : 1.0;
-  if (!(p > 0.0 && q > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "p <= 0 or q <= 0");
-  if (n > 2 && !(a < b)) return FAMILY_DOMAIN_ERROR(distr, "a >= b");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {p, q, a, b}, n);
-  family_domain(distr, a, b);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 2,
+                                   .n_max = 4,
+                                   .short_count = true,
+                                   .odd_count = 3,
+                                   .defaults = {0, 0, 0, 1},
+                                   .cond = {positive(0, "p <= 0 or q <= 0"),
+                                            positive(1, "p <= 0 or q <= 0"),
+                                            {family_cond::LESS, 2, 3, "a >= b"}},
+                                   .left_index = 2,
+                                   .right_index = 3,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -112,10 +106,10 @@ extern "C" MORV_DISTR *morv_distr_beta(const double *params, int n_params) {
                                  .logpdf = logpdf,
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -106,15 +106,16 @@ int set_params(MORV_DISTR *distr, const double *params, int n) {
     return MORV_ERR_DISTR_NUM_PARAMS;
   }
   const int type = read_type(params[0]);
-  if (type == 0) return FAMILY_DOMAIN_ERROR(distr, "type < 1 || type > 12");
-  if (type != object_type(distr)) return FAMILY_DOMAIN_ERROR(distr, "type cannot be changed");
+  if (type == 0) return family_domain_error(distr, "type < 1 || type > 12");
+  if (type != object_type(distr)) return family_domain_error(distr, "type cannot be changed");
   const int n_min = needs_c(type) ? 3 : 2;
-  if ((n = FAMILY_COUNT(distr, n, n_min, n_min)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
+  if ((n = family_count(distr, n, n_min, n_min)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
   const double k = params[1];
   const double c = n > 2 ? params[2] : 0.0;
-  if (!(k > 0.0) || (n > 2 && !(c > 0.0))) return FAMILY_DOMAIN_ERROR(distr, "k <= 0 || c <= 0");
-  if (int rc = FAMILY_FINITE(distr, params + 1, n - 1)) return rc;
-  family_store(distr, {static_cast<double>(type), k, c}, n);
+  if (!(k > 0.0) || (n > 2 && !(c > 0.0))) return family_domain_error(distr, "k <= 0 || c <= 0");
+  if (int rc = family_finite(distr, params + 1, n - 1)) return rc;
+  const double stored[] = {static_cast<double>(type), k, c};
+  family_store(distr, stored, n, n);
   type_domain(distr, type, c);
   return MORV_OK;
 }

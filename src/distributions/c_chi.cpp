@@ -37,15 +37,8 @@ void normconst(MORV_DISTR *distr) {
   LNC = _morv_special_log_gamma(0.5 * NU) + (0.5 * NU - 1.) * kLn2;
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 1, 1)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  if (!(params[0] > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "nu <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {params[0]}, 1);
-  family_domain(distr, 0.0, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {
+    .n_min = 1, .n_max = 1, .cond = {positive(0, "nu <= 0")}, .left = 0.0, .normconst = normconst};
 
 } // namespace
 
@@ -55,10 +48,10 @@ extern "C" MORV_DISTR *morv_distr_chi(const double *params, int n_params) {
                                  .pdf = pdf,
                                  .dpdf = dpdf,
                                  .cdf = cdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

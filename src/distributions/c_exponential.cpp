@@ -41,17 +41,13 @@ int upd_mode(MORV_DISTR *distr) { return family_set_mode(distr, THETA); }
 
 void normconst(MORV_DISTR *distr) { LNC = std::log(SIGMA); }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 0, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double sigma = n > 0 ? params[0] : 1.0;
-  const double theta = n > 1 ? params[1] : 0.0;
-  if (n > 0 && !(sigma > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "sigma <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {sigma, theta}, n == 0 ? 0 : 2);
-  family_domain(distr, theta, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 0,
+                                   .n_max = 2,
+                                   .short_count = true,
+                                   .defaults = {1, 0},
+                                   .cond = {positive(0, "sigma <= 0")},
+                                   .left_index = 1,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -64,10 +60,10 @@ extern "C" MORV_DISTR *morv_distr_exponential(const double *params, int n_params
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

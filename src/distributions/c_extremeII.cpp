@@ -45,19 +45,13 @@ int upd_mode(MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { LNC = std::log(THETA); }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 1, 3)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double k = params[0];
-  const double zeta = n > 1 ? params[1] : 0.0;
-  const double theta = n > 2 ? params[2] : 1.0;
-  if (!(k > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "k <= 0");
-  if (n > 2 && !(theta > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "theta <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {k, zeta, theta}, n == 1 ? 1 : 3);
-  family_domain(distr, zeta, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 1,
+                                   .n_max = 3,
+                                   .short_count = true,
+                                   .defaults = {0, 0, 1},
+                                   .cond = {positive(0, "k <= 0"), positive(2, "theta <= 0")},
+                                   .left_index = 1,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -68,10 +62,10 @@ extern "C" MORV_DISTR *morv_distr_extremeII(const double *params, int n_params) 
                                  .dpdf = dpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

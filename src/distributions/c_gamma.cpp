@@ -60,19 +60,13 @@ void normconst(MORV_DISTR *distr) {
   if (DISTR.n_params > 1) LNC += std::log(BETA);
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 1, 3)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double alpha = params[0];
-  const double beta = n > 1 ? params[1] : 1.0;
-  const double gamma = n > 2 ? params[2] : 0.0;
-  if (!(alpha > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "alpha <= 0.");
-  if (n > 1 && !(beta > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "beta <= 0.");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {alpha, beta, gamma}, n == 1 ? 1 : 3);
-  family_domain(distr, gamma, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 1,
+                                   .n_max = 3,
+                                   .short_count = true,
+                                   .defaults = {0, 1, 0},
+                                   .cond = {positive(0, "alpha <= 0."), positive(1, "beta <= 0.")},
+                                   .left_index = 2,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -84,10 +78,10 @@ extern "C" MORV_DISTR *morv_distr_gamma(const double *params, int n_params) {
                                  .logpdf = logpdf,
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

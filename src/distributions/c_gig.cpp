@@ -21,17 +21,11 @@ double dpdf(double x, const MORV_DISTR *distr) {
          (2. * ETA * (THETA - 1.) * x + OMEGA * ETA * ETA - OMEGA * x * x) / (2. * ETA);
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 2, 3)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double theta = params[0], omega = params[1];
-  const double eta = n > 2 ? params[2] : 1.0;
-  if (!(omega > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "omega <= 0");
-  if (n > 2 && !(eta > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "eta <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {theta, omega, eta}, 3);
-  family_domain(distr, 0.0, kInf);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 2,
+                                   .n_max = 3,
+                                   .defaults = {0, 0, 1},
+                                   .cond = {positive(1, "omega <= 0"), positive(2, "eta <= 0")},
+                                   .left = 0.0};
 
 } // namespace
 
@@ -40,7 +34,7 @@ extern "C" MORV_DISTR *morv_distr_gig(const double *params, int n_params) {
                                  .name = "gig",
                                  .pdf = pdf,
                                  .dpdf = dpdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .known = 0u};
   return family_new(def, params, n_params);
 }

@@ -33,16 +33,8 @@ double invcdf(double u, const MORV_DISTR *distr) {
   return THETA + PHI * (v <= 1.0 ? std::log(v) : -std::log(2. - v));
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 0, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double theta = n > 0 ? params[0] : 0.0;
-  const double phi = n > 1 ? params[1] : 1.0;
-  if (n > 1 && !(phi > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "phi <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {theta, phi}, 2);
-  family_domain(distr, -kInf, kInf);
-  return MORV_OK;
-}
+constexpr family_params kParams = {
+    .n_min = 0, .n_max = 2, .defaults = {0, 1}, .cond = {positive(1, "phi <= 0")}};
 
 } // namespace
 
@@ -55,10 +47,10 @@ extern "C" MORV_DISTR *morv_distr_laplace(const double *params, int n_params) {
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
-                                 .upd_pdfarea = family_upd_area<family_no_normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -31,17 +31,12 @@ double invcdf(double u, const MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { NC = 1. / BETA; }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 0, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double alpha = n > 0 ? params[0] : 0.0;
-  const double beta = n > 1 ? params[1] : 1.0;
-  if (n > 1 && !(beta > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "beta <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {alpha, beta}, n == 0 ? 0 : 2);
-  family_domain(distr, -kInf, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 0,
+                                   .n_max = 2,
+                                   .short_count = true,
+                                   .defaults = {0, 1},
+                                   .cond = {positive(1, "beta <= 0")},
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -52,10 +47,10 @@ extern "C" MORV_DISTR *morv_distr_logistic(const double *params, int n_params) {
                                  .dpdf = dpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -27,17 +27,11 @@ double dpdf(double x, const MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { NC = SIGMA * kSqrt2Pi; }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 2, 3)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double zeta = params[0], sigma = params[1];
-  const double theta = n > 2 ? params[2] : 0.0;
-  if (!(sigma > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "sigma <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {zeta, sigma, theta}, 3);
-  family_domain(distr, theta, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 2,
+                                   .n_max = 3,
+                                   .cond = {positive(1, "sigma <= 0")},
+                                   .left_index = 2,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -46,7 +40,7 @@ extern "C" MORV_DISTR *morv_distr_lognormal(const double *params, int n_params) 
                                  .name = "lognormal",
                                  .pdf = pdf,
                                  .dpdf = dpdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .known = MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -28,18 +28,12 @@ double invcdf(double u, const MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { NC = A * std::pow(C, A); }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 1, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double a = params[0];
-  const double c = n > 1 ? params[1] : 1.0;
-  if (!(a > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "a <= 0");
-  if (n > 1 && !(c > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "C <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {a, c}, 2);
-  family_domain(distr, 0.0, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 1,
+                                   .n_max = 2,
+                                   .defaults = {0, 1},
+                                   .cond = {positive(0, "a <= 0"), positive(1, "C <= 0")},
+                                   .left = 0.0,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -50,10 +44,10 @@ extern "C" MORV_DISTR *morv_distr_lomax(const double *params, int n_params) {
                                  .dpdf = dpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_zero,
                                  .upd_mode = family_mode_zero,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -39,17 +39,12 @@ double invcdf(double u, const MORV_DISTR *distr) {
 // stored with this sign and added to the exponent
 void normconst(MORV_DISTR *distr) { LNC = -(std::log(SIGMA) + kLogSqrt2Pi); }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 0, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double mu = n > 0 ? params[0] : 0.0;
-  const double sigma = n > 1 ? params[1] : 1.0;
-  if (n > 1 && !(sigma > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "sigma <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {mu, sigma}, n == 0 ? 0 : 2);
-  family_domain(distr, -kInf, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 0,
+                                   .n_max = 2,
+                                   .short_count = true,
+                                   .defaults = {0, 1},
+                                   .cond = {positive(1, "sigma <= 0")},
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -62,10 +57,10 @@ extern "C" MORV_DISTR *morv_distr_normal(const double *params, int n_params) {
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -25,16 +25,10 @@ double invcdf(double u, const MORV_DISTR *distr) {
   return K * std::exp(-std::log1p(-family_clamp_u(u)) / A);
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 2, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double k = params[0], a = params[1];
-  if (!(k > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "k <= 0");
-  if (!(a > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "a <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {k, a}, 2);
-  family_domain(distr, k, kInf);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 2,
+                                   .n_max = 2,
+                                   .cond = {positive(0, "k <= 0"), positive(1, "a <= 0")},
+                                   .left_index = 0};
 
 } // namespace
 
@@ -45,10 +39,10 @@ extern "C" MORV_DISTR *morv_distr_pareto(const double *params, int n_params) {
                                  .dpdf = dpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
-                                 .upd_pdfarea = family_upd_area<family_no_normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

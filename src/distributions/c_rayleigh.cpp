@@ -24,15 +24,11 @@ double cdf(double x, const MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { LNC = 2. * std::log(SIGMA); }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 1, 1)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  if (!(params[0] > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "sigma <= 0.");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {params[0]}, 1);
-  family_domain(distr, 0.0, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 1,
+                                   .n_max = 1,
+                                   .cond = {positive(0, "sigma <= 0.")},
+                                   .left = 0.0,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -42,10 +38,10 @@ extern "C" MORV_DISTR *morv_distr_rayleigh(const double *params, int n_params) {
                                  .pdf = pdf,
                                  .dpdf = dpdf,
                                  .cdf = cdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

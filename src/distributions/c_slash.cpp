@@ -37,14 +37,7 @@ double dpdf(double x, const MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { NC = kInvSqrt2Pi; }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 0, 0)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  family_store(distr, {}, 0);
-  family_domain(distr, -kInf, kInf);
-  normconst(distr);
-  (void)params;
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 0, .n_max = 0, .normconst = normconst};
 
 } // namespace
 
@@ -53,7 +46,7 @@ extern "C" MORV_DISTR *morv_distr_slash(const double *params, int n_params) {
                                  .name = "slash",
                                  .pdf = pdf,
                                  .dpdf = dpdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_zero,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);

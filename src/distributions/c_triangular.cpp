@@ -33,14 +33,12 @@ double invcdf(double u, const MORV_DISTR *distr) {
   return u <= H ? std::sqrt(u * H) : 1. - std::sqrt((1. - u) * (1. - H));
 }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 0, 1)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double h = n > 0 ? params[0] : 0.5;
-  if (!(h >= 0.0 && h <= 1.0)) return FAMILY_DOMAIN_ERROR(distr, "H < 0 || H > 1");
-  family_store(distr, {h}, 1);
-  family_domain(distr, 0.0, 1.0);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 0,
+                                   .n_max = 1,
+                                   .defaults = {0.5},
+                                   .cond = {{family_cond::UNIT, 0, 0, "H < 0 || H > 1"}},
+                                   .left = 0.0,
+                                   .right = 1.0};
 
 } // namespace
 
@@ -51,10 +49,10 @@ extern "C" MORV_DISTR *morv_distr_triangular(const double *params, int n_params)
                                  .dpdf = dpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
-                                 .upd_pdfarea = family_upd_area<family_no_normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -27,21 +27,14 @@ double invcdf(double u, const MORV_DISTR *distr) { return A + family_clamp_u(u) 
 
 int upd_mode(MORV_DISTR *distr) { return family_set_mode(distr, 0.5 * (A + B)); }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if (n == 1) {
-    // a lower end alone is not enough
-    _morv_error(distr->name, MORV_ERR_DISTR_NUM_PARAMS, "too few");
-    return MORV_ERR_DISTR_NUM_PARAMS;
-  }
-  if ((n = FAMILY_COUNT(distr, n, 0, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double a = n > 0 ? params[0] : 0.0;
-  const double b = n > 0 ? params[1] : 1.0;
-  if (n > 0 && !(a < b)) return FAMILY_DOMAIN_ERROR(distr, "a >= b");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {a, b}, 2);
-  family_domain(distr, a, b);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 0,
+                                   .n_max = 2,
+                                   .odd_count = 1,
+                                   .odd_is_error = true,
+                                   .defaults = {0, 1},
+                                   .cond = {{family_cond::LESS, 0, 1, "a >= b"}},
+                                   .left_index = 0,
+                                   .right_index = 1};
 
 } // namespace
 
@@ -54,10 +47,10 @@ extern "C" MORV_DISTR *morv_distr_uniform(const double *params, int n_params) {
                                  .dlogpdf = dlogpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<family_no_normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -49,19 +49,13 @@ int upd_mode(MORV_DISTR *distr) {
 
 void normconst(MORV_DISTR *distr) { NC = C / ALPHA; }
 
-int set_params(MORV_DISTR *distr, const double *params, int n) {
-  if ((n = FAMILY_COUNT(distr, n, 1, 3)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
-  const double c = params[0];
-  const double alpha = n > 1 ? params[1] : 1.0;
-  const double zeta = n > 2 ? params[2] : 0.0;
-  if (!(c > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "c <= 0");
-  if (n > 1 && !(alpha > 0.0)) return FAMILY_DOMAIN_ERROR(distr, "alpha <= 0");
-  if (int rc = FAMILY_FINITE(distr, params, n)) return rc;
-  family_store(distr, {c, alpha, zeta}, n == 1 ? 1 : 3);
-  family_domain(distr, zeta, kInf);
-  normconst(distr);
-  return MORV_OK;
-}
+constexpr family_params kParams = {.n_min = 1,
+                                   .n_max = 3,
+                                   .short_count = true,
+                                   .defaults = {0, 1, 0},
+                                   .cond = {positive(0, "c <= 0"), positive(1, "alpha <= 0")},
+                                   .left_index = 2,
+                                   .normconst = normconst};
 
 } // namespace
 
@@ -72,10 +66,10 @@ extern "C" MORV_DISTR *morv_distr_weibull(const double *params, int n_params) {
                                  .dpdf = dpdf,
                                  .cdf = cdf,
                                  .invcdf = invcdf,
-                                 .set_params = set_params,
+                                 .set_params = family_set_params<kParams>,
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
-                                 .upd_pdfarea = family_upd_area<normconst>,
+                                 .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA};
   return family_new(def, params, n_params);
 }

@@ -8,7 +8,6 @@
 #define MORVEL_DISTRIBUTIONS_INT_H
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
 #include "distr/distr_int.h"
@@ -73,46 +72,38 @@ inline MORV_DISTR *family_new(const family_def &def, const double *params, int n
 /* Count of parameters to use: negative counts are 0; fewer than n_min is the
    error "too few" (result -1), more than n_max the warning "too many" and the
    surplus is ignored. */
-inline int family_count(const MORV_DISTR *distr, int n, int n_min, int n_max, int line) {
+inline int family_count(const MORV_DISTR *distr, int n, int n_min, int n_max) {
   if (n < 0) n = 0;
   if (n < n_min) {
-    _morv_error_report(distr->name, MORV_SRCPATH, line, "error", MORV_ERR_DISTR_NUM_PARAMS,
-                       "too few");
+    _morv_error(distr->name, MORV_ERR_DISTR_NUM_PARAMS, "too few");
     return -1;
   }
   if (n > n_max) {
-    _morv_error_report(distr->name, MORV_SRCPATH, line, "warning", MORV_ERR_DISTR_NUM_PARAMS,
-                       "too many");
+    _morv_warning(distr->name, MORV_ERR_DISTR_NUM_PARAMS, "too many");
     n = n_max;
   }
   return n;
 }
-#define FAMILY_COUNT(distr, n, n_min, n_max) family_count((distr), (n), (n_min), (n_max), __LINE__)
 
 /* A parameter outside its domain: the error with the family's reason. */
-inline int family_domain_error(const MORV_DISTR *distr, const char *reason, int line) {
-  _morv_error_report(distr->name, MORV_SRCPATH, line, "error", MORV_ERR_DISTR_PARAM_DOMAIN, reason);
+inline int family_domain_error(const MORV_DISTR *distr, const char *reason) {
+  _morv_error(distr->name, MORV_ERR_DISTR_PARAM_DOMAIN, reason);
   return MORV_ERR_DISTR_PARAM_DOMAIN;
 }
-#define FAMILY_DOMAIN_ERROR(distr, reason) family_domain_error((distr), (reason), __LINE__)
 
 /* Every given parameter must be a finite number: a NaN or an infinity would
    make every function of the family meaningless. The value conditions of the
    families are tested first (they catch NaN with their own reasons). */
-inline int family_finite(const MORV_DISTR *distr, const double *params, int n, int line) {
+inline int family_finite(const MORV_DISTR *distr, const double *params, int n) {
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(params[i])) return family_domain_error(distr, "parameter not finite", line);
+    if (!std::isfinite(params[i])) return family_domain_error(distr, "parameter not finite");
   return MORV_OK;
 }
-#define FAMILY_FINITE(distr, params, n) family_finite((distr), (params), (n), __LINE__)
 
 /* Stores the parameters (defaults included) and the count kept in the object. */
-inline void family_store(MORV_DISTR *distr, std::initializer_list<double> values, int n_stored) {
-  int i = 0;
-  for (double v : values)
-    distr->data.cont.params[i++] = v;
-  for (; i < MORV_MAX_PARAMS; ++i)
-    distr->data.cont.params[i] = 0.0;
+inline void family_store(MORV_DISTR *distr, const double *values, int n_values, int n_stored) {
+  for (int i = 0; i < MORV_MAX_PARAMS; ++i)
+    distr->data.cont.params[i] = i < n_values ? values[i] : 0.0;
   distr->data.cont.n_params = n_stored;
 }
 
@@ -123,6 +114,79 @@ inline void family_domain(MORV_DISTR *distr, double left, double right) {
   auto &d = distr->data.cont;
   d.domain[0] = d.trunc[0] = left;
   d.domain[1] = d.trunc[1] = right;
+}
+
+/* A condition on the given parameters; tested only when the parameters it
+   reads were given. */
+struct family_cond {
+  enum kind_t {
+    NONE,
+    POSITIVE,
+    LESS,
+    UNIT
+  } kind = NONE; /* p[i] > 0, p[i] < p[j], 0 <= p[i] <= 1 */
+  int i = 0, j = 0;
+  const char *reason = nullptr;
+};
+
+inline void family_no_normconst(MORV_DISTR *) {}
+
+/* The parameter list of a family. */
+struct family_params {
+  int n_min = 0, n_max = 0; /* accepted counts */
+  /* with exactly n_min parameters only these are stored, else n_max */
+  bool short_count = false;
+  /* a count inside [n_min, n_max] that is not accepted: an error "too few"
+     (odd_is_error) or a warning with an empty reason after which n_min are used */
+  int odd_count = -1;
+  bool odd_is_error = false;
+  double defaults[MORV_MAX_PARAMS] = {};
+  family_cond cond[4] = {}; /* in the order of testing */
+  /* ends of the domain: the parameter of that index, or the constant */
+  int left_index = -1, right_index = -1;
+  double left = -kInf, right = kInf;
+  void (*normconst)(MORV_DISTR *) = family_no_normconst;
+};
+
+/* The parameter setter of the families: counts, conditions, storage with the
+   defaults, the family's domain (unless the caller chose one) and the
+   normalisation constant, so that the density is right at once. Nothing is
+   changed when a check fails. */
+template <const family_params &FP>
+int family_set_params(MORV_DISTR *distr, const double *params, int n) {
+  if (n < 0) n = 0; // a negative count is an empty list
+  if (n == FP.odd_count) {
+    if (FP.odd_is_error) {
+      _morv_error(distr->name, MORV_ERR_DISTR_NUM_PARAMS, "too few");
+      return MORV_ERR_DISTR_NUM_PARAMS;
+    }
+    _morv_warning(distr->name, MORV_ERR_DISTR_NUM_PARAMS, "");
+    n = FP.n_min;
+  }
+  if ((n = family_count(distr, n, FP.n_min, FP.n_max)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;
+  double p[MORV_MAX_PARAMS];
+  for (int i = 0; i < MORV_MAX_PARAMS; ++i)
+    p[i] = i < n ? params[i] : FP.defaults[i];
+  for (const family_cond &c : FP.cond) {
+    bool ok = true;
+    switch (c.kind) {
+    case family_cond::NONE: break;
+    case family_cond::POSITIVE: ok = c.i >= n || p[c.i] > 0.0; break;
+    case family_cond::LESS: ok = c.j >= n || p[c.i] < p[c.j]; break;
+    case family_cond::UNIT: ok = c.i >= n || (p[c.i] >= 0.0 && p[c.i] <= 1.0); break;
+    }
+    if (!ok) return family_domain_error(distr, c.reason);
+  }
+  if (int rc = family_finite(distr, params, n)) return rc;
+  family_store(distr, p, FP.n_max, FP.short_count && n == FP.n_min ? n : FP.n_max);
+  family_domain(distr, FP.left_index >= 0 ? p[FP.left_index] : FP.left,
+                FP.right_index >= 0 ? p[FP.right_index] : FP.right);
+  FP.normconst(distr);
+  return MORV_OK;
+}
+
+constexpr family_cond positive(int i, const char *reason) {
+  return {family_cond::POSITIVE, i, 0, reason};
 }
 
 /* Stores a mode, moved into the domain when it lies outside. */
@@ -140,10 +204,10 @@ inline int family_mode_param0(MORV_DISTR *distr) {
 }
 inline int family_mode_zero(MORV_DISTR *distr) { return family_set_mode(distr, 0.0); }
 
-/* Area update: the normalisation constant NC of the family, then the area,
+/* Area update: the normalisation constant of the family, then the area,
    which is 1 on the family's own domain and F(right) - F(left) otherwise. */
-template <void (*NC)(MORV_DISTR *)> int family_upd_area(MORV_DISTR *distr) {
-  NC(distr);
+template <const family_params &FP> int family_upd_area(MORV_DISTR *distr) {
+  FP.normconst(distr);
   auto &d = distr->data.cont;
   if (distr->set & MORV_DS_STDDOMAIN)
     d.area = 1.0;
@@ -151,7 +215,6 @@ template <void (*NC)(MORV_DISTR *)> int family_upd_area(MORV_DISTR *distr) {
     d.area = d.cdf(d.domain[1], distr) - d.cdf(d.domain[0], distr);
   return MORV_OK;
 }
-inline void family_no_normconst(MORV_DISTR *) {}
 
 /* Argument of an inverse distribution function, kept in [0, 1]. */
 inline double family_clamp_u(double u) { return u < 0.0 ? 0.0 : (u > 1.0 ? 1.0 : u); }
