@@ -47,4 +47,18 @@ void _morv_distr_info_vector(const MORV_GEN *gen, const double *vec, int n) {
   _morv_textbuf_append(gen->info_text, ")");
 }
 
+void _morv_distr_info_domain(const MORV_GEN *gen) {
+  const MORV_DISTR *distr = gen->distr;
+  const double *rect = distr->data.cvec.domainrect;
+  if ((distr->set & MORV_DS_DOMAINBOUNDED) && rect) {
+    _morv_textbuf_append(gen->info_text, "   domain    = ");
+    for (int i = 0; i < distr->dim; ++i)
+      _morv_textbuf_append(gen->info_text, "%s(%g,%g)", i ? " x " : "", rect[2 * i],
+                           rect[2 * i + 1]);
+    _morv_textbuf_append(gen->info_text, "  [rectangular]\n");
+  } else {
+    _morv_textbuf_append(gen->info_text, "   domain    = (-inf,inf)^%d  [unbounded]\n", distr->dim);
+  }
+}
+
 } // extern "C"
