@@ -29,9 +29,10 @@ int dau_sample(MORV_GEN *gen) {
   const int i = static_cast<int>(r);
   const int left = gen->distr->data.discr.domain[0];
   // cells beyond the vector (and the guard cell for a uniform number of 1)
-  // always give their alias
+  // always give their alias; the strict comparison keeps a cell with cut
+  // point 0 (a zero entry) from giving its own index when u m hits its start
   if (i >= g->len) return g->jx[i] + left;
-  return (r - i <= g->qx[i] ? i : g->jx[i]) + left;
+  return (r - i < g->qx[i] ? i : g->jx[i]) + left;
 }
 
 // Builds the urn from the distribution's PV.
@@ -114,6 +115,9 @@ int dau_make_urn(MORV_GEN *gen) {
       --poor;
     }
   }
+
+  // rich cells left over hold 1 up to round-off
+  for (; rich != end; ++rich) qx[*rich] = 1.0;
 
   // cells left over when the rich stack ran out through round-off
   double leftover = 0.0;

@@ -1,6 +1,7 @@
 // DGT: inversion for a discrete distribution with a finite probability vector,
 // sped up by a guide table that tells for each of guide_size equal slices of
 // (0, 1) where the sequential search of the cumulated vector may start.
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,16 @@ int dgt_sample(MORV_GEN *gen) {
   while (target > cumpv[j])
     ++j;
   return j + gen->distr->data.discr.domain[0];
+}
+
+// The smallest number u whose slice is a: the sampler's u g is at least a.
+double lowest_of_slice(int a, int gsize) {
+  double x = static_cast<double>(a) / gsize;
+  while (std::nextafter(x, 0.0) * gsize >= a)
+    x = std::nextafter(x, 0.0);
+  while (x * gsize < a)
+    x = std::nextafter(x, 1.0);
+  return x;
 }
 
 // Builds cumulated vector and guide table from the distribution's PV.
@@ -96,6 +107,17 @@ int dgt_make_tables(MORV_GEN *gen) {
     _morv_warning(gen->genid, MORV_ERR_ROUNDOFF, "guide table");
     for (int a = stop; a < gsize; ++a)
       table[a] = n - 1;
+  }
+  // The slices' bounds are computed in floating point, so an entry may lie
+  // one index too far for the uniform numbers within a few ulps of its
+  // slice's lower bound; the search must never start past the inverse.
+  const double safe = sum / gsize * (1.0 - 8 * DBL_EPSILON);
+  for (int a = 1; a < gsize; ++a) {
+    int &j = table[a];
+    if (j == 0 || cumpv[j - 1] < a * safe) continue; // far enough below the slice
+    const double lowest = lowest_of_slice(a, gsize) * sum;
+    while (j > 0 && cumpv[j - 1] >= lowest)
+      --j;
   }
   // guard entry: a uniform number of 1 searches on from the last slice
   table[gsize] = table[gsize - 1];
