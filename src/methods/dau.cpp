@@ -32,7 +32,10 @@ int dau_sample(MORV_GEN *gen) {
   // always give their alias; the strict comparison keeps a cell with cut
   // point 0 (a zero entry) from giving its own index when u m hits its start
   if (i >= g->len) return g->jx[i] + left;
-  return (r - i < g->qx[i] ? i : g->jx[i]) + left;
+  // select without a branch: which half of the cell is hit is unpredictable
+  const int alias = g->jx[i];
+  const int own = -static_cast<int>(r - i < g->qx[i]); // all bits set or none
+  return ((i & own) | (alias & ~own)) + left;
 }
 
 // Builds the urn from the distribution's PV.
@@ -54,11 +57,12 @@ int dau_make_urn(MORV_GEN *gen) {
   double *qx = g->qx;
 
   double sum = 0.0;
+  bool ok = true;
   for (int i = 0; i < n; ++i) {
-    const int status = discr_table_check_entry(gen, pv[i]);
-    if (status != MORV_OK) return status;
+    ok &= discr_table_entry_ok(pv[i]);
     sum += pv[i];
   }
+  if (!ok) return discr_table_report_entry(gen, pv, n);
   if (int status = discr_table_check_sum(gen, sum); status != MORV_OK) return status;
 
   if (!(sum > 0.0)) { // every probability is 0: there is no rich cell
@@ -74,15 +78,19 @@ int dau_make_urn(MORV_GEN *gen) {
   int *poor = begin; // one past the last poor cell
   int *rich = end;   // top of the rich stack
 
+  // The partition and the pairing below are written without data-dependent
+  // branches: each step stores to both candidate places and moves the
+  // stack pointers by the outcome of its comparison.
   const double scale = m / sum;
   for (int i = 0; i < n; ++i) {
-    qx[i] = scale * pv[i];
-    if (qx[i] >= 1.0) {
-      *--rich = i;
-      jx[i] = i;
-    } else {
-      *poor++ = i;
-    }
+    const double q = scale * pv[i];
+    qx[i] = q;
+    jx[i] = i; // kept by rich cells; poor ones get their alias below
+    const bool is_rich = q >= 1.0;
+    *poor = i;
+    rich[-1] = i; // distinct places: the work space has two spare cells
+    poor += !is_rich;
+    rich -= is_rich;
   }
   for (int i = n; i < m; ++i) {
     qx[i] = 0.0;
@@ -101,23 +109,35 @@ int dau_make_urn(MORV_GEN *gen) {
     --poor;
   }
 
+  // Pairing: the last poor cell takes the top rich cell as its alias and the
+  // rich cell gives up the poor cell's deficit; a rich cell that falls below
+  // 1 takes the poor cell's place. The rich cell's cut point stays in a
+  // register while it is being spent.
   int last_rich = *rich;
-  while (poor != begin && rich != end) {
-    const int k = poor[-1];
-    const int r = *rich;
-    last_rich = r;
-    jx[k] = r;
-    qx[r] -= 1.0 - qx[k];
-    if (qx[r] < 1.0) {
-      poor[-1] = r; // r takes k's place among the poor cells
-      ++rich;
-    } else {
-      --poor;
+  if (poor != begin) {
+    int r = *rich;
+    double qr = qx[r];
+    for (;;) {
+      const int k = poor[-1];
+      jx[k] = r;
+      qr -= 1.0 - qx[k];
+      if (qr < 1.0) {
+        qx[r] = qr;
+        poor[-1] = r;
+        if (++rich == end) break;
+        r = *rich;
+        qr = qx[r];
+      } else if (--poor == begin) {
+        qx[r] = qr;
+        break;
+      }
     }
+    last_rich = r;
   }
 
   // rich cells left over hold 1 up to round-off
-  for (; rich != end; ++rich) qx[*rich] = 1.0;
+  for (; rich != end; ++rich)
+    qx[*rich] = 1.0;
 
   // cells left over when the rich stack ran out through round-off
   double leftover = 0.0;

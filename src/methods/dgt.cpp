@@ -1,6 +1,7 @@
 // DGT: inversion for a discrete distribution with a finite probability vector,
 // sped up by a guide table that tells for each of guide_size equal slices of
 // (0, 1) where the sequential search of the cumulated vector may start.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,9 @@ int dgt_sample(MORV_GEN *gen) {
   int j = g->guide_table[static_cast<int>(u * g->guide_size)];
   const double target = u * g->sum;
   const double *cumpv = g->cumpv;
+  // the first step without a branch (its outcome is a coin flip), the rest of
+  // the search is short and well predicted; the last entry always stops it
+  j += target > cumpv[j];
   while (target > cumpv[j])
     ++j;
   return j + gen->distr->data.discr.domain[0];
@@ -41,6 +45,36 @@ double lowest_of_slice(int a, int gsize) {
   while (x * gsize < a)
     x = std::nextafter(x, 1.0);
   return x;
+}
+
+// Cumulated probabilities; ok becomes false if an entry is not a probability.
+// Kept out of line: inlined into the set-up, the running sum was given a
+// stack slot, which made the loop a chain of store-to-load round trips.
+[[gnu::noinline]] double cumulate(const double *pv, int n, double *cumpv, bool &ok) {
+  double s = 0.0;
+  bool good = true;
+  for (int i = 0; i < n; ++i) {
+    good &= discr_table_entry_ok(pv[i]);
+    s += pv[i];
+    cumpv[i] = s;
+  }
+  ok = good;
+  return s;
+}
+
+// Guide table with slice bounds by accumulation; returns the slice where the
+// search ran past the end of the vector through round-off, or gsize.
+int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double sum) {
+  const double step = sum / gsize;
+  double t = 0.0;
+  int i = 0;
+  for (int a = 0; a < gsize; ++a) {
+    while (t > cumpv[i])
+      if (++i == n) return a;
+    table[a] = i;
+    t += step;
+  }
+  return gsize;
 }
 
 // Builds cumulated vector and guide table from the distribution's PV.
@@ -63,51 +97,39 @@ int dgt_make_tables(MORV_GEN *gen) {
       _morv_realloc(g->guide_table, (static_cast<size_t>(gsize) + 1) * sizeof(int)));
 
   double *cumpv = g->cumpv;
-  double s = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const int status = discr_table_check_entry(gen, pv[i]);
-    if (status != MORV_OK) return status;
-    s += pv[i];
-    cumpv[i] = s;
-  }
-  if (int status = discr_table_check_sum(gen, s); status != MORV_OK) return status;
-  if (s <= 0.0) {
+  bool ok = true;
+  g->sum = cumulate(pv, n, cumpv, ok);
+  if (!ok) return discr_table_report_entry(gen, pv, n);
+  if (int status = discr_table_check_sum(gen, g->sum); status != MORV_OK) return status;
+  if (g->sum <= 0.0) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities = 0");
     return MORV_ERR_GEN_DATA;
   }
-  const double sum = g->sum = s;
+  const double sum = g->sum;
 
-  // fills the table; returns the entry where the search ran past the end of
-  // the vector through round-off, or gsize
   int *table = g->guide_table;
-  const auto fill = [&]() {
-    int i = 0;
-    if (gen->variant == DGT_VARIANT_DIV) {
-      table[0] = 0;
-      for (int a = 1; a < gsize; ++a) {
-        const double slice = static_cast<double>(a) / gsize;
-        while (slice > cumpv[i] / sum)
-          if (++i == n) return a;
-        table[a] = i;
-      }
-    } else {
-      const double step = sum / gsize;
-      double t = 0.0;
-      for (int a = 0; a < gsize; ++a) {
-        while (t > cumpv[i])
-          if (++i == n) return a;
-        table[a] = i;
-        t += step;
-      }
+  if (gen->variant == DGT_VARIANT_DIV) {
+    // Each entry's share of the sum tells up to which slice its cumulated
+    // probability reaches; a slice's first entry is the smallest one reaching
+    // it. Written without data-dependent branches: mark the last slice each
+    // entry reaches, then carry the smallest entry backwards.
+    const double scale = gsize / sum;
+    std::fill(table, table + gsize + 1, n - 1);
+    for (int i = n - 1; i >= 0; --i) {
+      const double reached = std::floor(cumpv[i] * scale);
+      table[reached < gsize ? static_cast<int>(reached) : gsize] = i;
     }
-    return gsize;
-  };
-  const int stop = fill();
-  if (stop < gsize) {
-    _morv_warning(gen->genid, MORV_ERR_ROUNDOFF, "guide table");
-    for (int a = stop; a < gsize; ++a)
-      table[a] = n - 1;
+    for (int a = gsize - 1; a >= 0; --a)
+      table[a] = std::min(table[a], table[a + 1]);
+  } else {
+    const int stop = fill_by_accumulation(table, gsize, cumpv, n, sum);
+    if (stop < gsize) {
+      _morv_warning(gen->genid, MORV_ERR_ROUNDOFF, "guide table");
+      for (int a = stop; a < gsize; ++a)
+        table[a] = n - 1;
+    }
   }
+
   // The slices' bounds are computed in floating point, so an entry may lie
   // one index too far for the uniform numbers within a few ulps of its
   // slice's lower bound; the search must never start past the inverse.

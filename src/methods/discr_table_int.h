@@ -50,15 +50,21 @@ inline int discr_table_get_pv(MORV_GEN *gen, const double **pv) {
   return d.n_pv;
 }
 
-// Checks one entry of the PV; reports against the generator.
-inline int discr_table_check_entry(const MORV_GEN *gen, double p) {
-  if (p < 0.0) {
-    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "probability < 0");
-    return MORV_ERR_GEN_DATA;
-  }
-  if (!std::isfinite(p)) {
-    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "probability not finite");
-    return MORV_ERR_GEN_DATA;
+// true for an entry that is a probability: not negative, not NaN, finite
+inline bool discr_table_entry_ok(double p) { return (p >= 0.0) & (p <= 1.7976931348623157e308); }
+
+// Reports the first entry of the PV that is not a probability, against the
+// generator; for use once a pass over the vector found one.
+inline int discr_table_report_entry(const MORV_GEN *gen, const double *pv, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (pv[i] < 0.0) {
+      _morv_error(gen->genid, MORV_ERR_GEN_DATA, "probability < 0");
+      return MORV_ERR_GEN_DATA;
+    }
+    if (!std::isfinite(pv[i])) {
+      _morv_error(gen->genid, MORV_ERR_GEN_DATA, "probability not finite");
+      return MORV_ERR_GEN_DATA;
+    }
   }
   return MORV_OK;
 }
