@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "distr/distr_int.h"
+#include "utils/numerics_int.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ constexpr int kPvChunk = 1000;
 constexpr double kTailCut = 0.99999999;
 // the mode search steps at most this many points when looking for mass
 constexpr int kMaxSearchSteps = 99;
-constexpr double kEpsilon = 2.220446049250313e-16;
-
-// relative comparison: +1, -1 or 0 when a and b agree within eps times the
-// smaller magnitude
-int fp_cmp(double a, double b, double eps) {
-  const double fa = std::fabs(a), fb = std::fabs(b);
-  const double tol = eps * (fa < fb ? fa : fb);
-  const double d = a - b;
-  if (d > tol) return 1;
-  if (d < -tol) return -1;
-  return 0;
-}
-
 // number of points of [left, right] minus one, without overflow
 unsigned span(int left, int right) {
   return static_cast<unsigned>(right) - static_cast<unsigned>(left);
@@ -152,7 +140,7 @@ int find_mode(MORV_DISTR *distr) {
       double &f_far = left_side ? f2 : f0;
 
       bool up; // the new point replaces the middle
-      if (fp_cmp(fn, f1, kEpsilon) != 0) {
+      if (_morv_fp_cmp(fn, f1, MORV_EPSILON) != 0) {
         up = fn > f1;
       } else if (f1 < f_near) {
         up = true;
@@ -165,7 +153,7 @@ int find_mode(MORV_DISTR *distr) {
         for (int step = 0; step < kMaxSearchSteps; ++step) {
           x += dir;
           if (x < x0 || x > x2) break;
-          if (fp_cmp(f(static_cast<int>(x)), f1, 100 * kEpsilon) < 0) {
+          if (_morv_fp_cmp(f(static_cast<int>(x)), f1, MORV_EPSILON_100) < 0) {
             DISTR.mode = x1;
             distr->set |= MORV_DS_MODE | MORV_DS_MODE_APPROX;
             return MORV_OK;
