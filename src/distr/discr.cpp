@@ -22,6 +22,7 @@ constexpr int kPvChunk = 1000;
 constexpr double kTailCut = 0.99999999;
 // the mode search steps at most this many points when looking for mass
 constexpr int kMaxSearchSteps = 99;
+
 // number of points of [left, right] minus one, without overflow
 unsigned span(int left, int right) {
   return static_cast<unsigned>(right) - static_cast<unsigned>(left);
@@ -234,6 +235,16 @@ int set_function(MORV_DISTR *distr, MORV_DISCR_FN *fn, MORV_DISCR_FN *morv_distr
   return MORV_OK;
 }
 
+// shared body of eval_pmf and eval_cdf
+double eval_function(int k, const MORV_DISTR *distr, MORV_DISCR_FN *morv_distr_discr::*field) {
+  if (!check_discr(distr)) return INFINITY;
+  if (DISTR.*field == nullptr) {
+    _morv_warning(distr->name, MORV_ERR_DISTR_DATA_MISSING, "");
+    return INFINITY;
+  }
+  return (DISTR.*field)(k, distr);
+}
+
 #undef DISTR
 } // namespace
 
@@ -429,21 +440,11 @@ MORV_DISCR_FN *morv_distr_discr_get_cdf(const MORV_DISTR *distr) {
 }
 
 double morv_distr_discr_eval_pmf(int k, const MORV_DISTR *distr) {
-  if (!check_discr(distr)) return INFINITY;
-  if (DISTR.pmf == nullptr) {
-    _morv_warning(distr->name, MORV_ERR_DISTR_DATA_MISSING, "");
-    return INFINITY;
-  }
-  return DISTR.pmf(k, distr);
+  return eval_function(k, distr, &morv_distr_discr::pmf);
 }
 
 double morv_distr_discr_eval_cdf(int k, const MORV_DISTR *distr) {
-  if (!check_discr(distr)) return INFINITY;
-  if (DISTR.cdf == nullptr) {
-    _morv_warning(distr->name, MORV_ERR_DISTR_DATA_MISSING, "");
-    return INFINITY;
-  }
-  return DISTR.cdf(k, distr);
+  return eval_function(k, distr, &morv_distr_discr::cdf);
 }
 
 /* ---- parameters ---- */

@@ -360,6 +360,13 @@ TEST_F(Discr, ModeSearchOnMassFunctions) {
 }
 
 TEST_F(Discr, ModeGetterReportsThreeTimesOnFailure) {
+  // nothing to search on: one warning of the search, one error of the update
+  EXPECT_EQ(morv_distr_discr_upd_mode(d), MORV_ERR_DISTR_DATA_MISSING);
+  ASSERT_EQ(rec.size(), 2u);
+  EXPECT_EQ(rec.reports()[0].type, "warning");
+  EXPECT_EQ(rec.reports()[0].code, MORV_ERR_DISTR_DATA_MISSING);
+  rec.clear();
+
   const double pv[3] = {3, 1, 3};
   morv_distr_discr_set_pv(d, pv, 3);
   EXPECT_EQ(morv_distr_discr_get_mode(d), INT_MAX);
