@@ -116,11 +116,12 @@ int dgt_make_tables(MORV_GEN *gen) {
     const double scale = gsize / sum;
     std::fill(table, table + gsize + 1, n - 1);
     for (int i = n - 1; i >= 0; --i) {
-      const double reached = std::floor(cumpv[i] * scale);
+      const double reached = cumpv[i] * scale; // not negative: truncation is floor
       table[reached < gsize ? static_cast<int>(reached) : gsize] = i;
     }
+    int smallest = table[gsize];
     for (int a = gsize - 1; a >= 0; --a)
-      table[a] = std::min(table[a], table[a + 1]);
+      table[a] = smallest = std::min(smallest, table[a]);
   } else {
     const int stop = fill_by_accumulation(table, gsize, cumpv, n, sum);
     if (stop < gsize) {
