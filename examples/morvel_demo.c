@@ -71,6 +71,30 @@ int main(void) {
   morv_distr_free(gamma);
   morv_distr_free(beta);
 
+  /* a loaded die by the guide-table and the alias-urn method */
+  const double die[] = {1.0, 1.0, 1.0, 1.0, 1.0, 3.0}; /* six is three times as likely */
+  MORV_DISTR *loaded = morv_distr_discr_new();
+  morv_distr_discr_set_pv(loaded, die, 6);
+  morv_distr_discr_set_domain(loaded, 1, 6);
+  MORV_GEN *gen_dgt = morv_init(morv_dgt_new(loaded));
+  MORV_GEN *gen_dau = morv_init(morv_dau_new(loaded));
+  int count_dgt[7] = {0}, count_dau[7] = {0};
+  for (int i = 0; i < 80000; ++i) {
+    ++count_dgt[morv_sample_discr(gen_dgt)];
+    ++count_dau[morv_sample_discr(gen_dau)];
+  }
+  printf("\nloaded die, 80000 throws:   1      2      3      4      5      6\n");
+  printf("  by DGT:               ");
+  for (int k = 1; k <= 6; ++k) printf(" %6d", count_dgt[k]);
+  printf("\n  by DAU:               ");
+  for (int k = 1; k <= 6; ++k) printf(" %6d", count_dau[k]);
+  printf("\n  expected:             ");
+  for (int k = 1; k <= 6; ++k) printf(" %6d", k < 6 ? 10000 : 30000);
+  printf("\n");
+  morv_free(gen_dgt);
+  morv_free(gen_dau);
+  morv_distr_free(loaded);
+
   morv_urng_free(s1);
   morv_urng_free(s2);
   return 0;
