@@ -77,6 +77,19 @@ int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, doub
   return gsize;
 }
 
+// Size of the guide table for a vector of length n: the integer part of n
+// times the factor (the product is not negative, so truncation is floor),
+// kept within 1 and the int range.
+int guide_size(int n, double factor) {
+  const double size = static_cast<double>(n) * factor;
+  return size < 1.0 ? 1 : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
+}
+
+// bytes of the block of the cumulated vector and the guide table
+size_t table_bytes(int n, int gsize) {
+  return static_cast<size_t>(n) * sizeof(double) + (static_cast<size_t>(gsize) + 1) * sizeof(int);
+}
+
 // Builds cumulated vector and guide table from the distribution's PV.
 int dgt_make_tables(MORV_GEN *gen) {
   morv_dgt_gen *g = gen_record(gen);
@@ -86,15 +99,11 @@ int dgt_make_tables(MORV_GEN *gen) {
   if (gen->variant == 0u)
     gen->variant = (n <= kVariantThreshold) ? DGT_VARIANT_ADD : DGT_VARIANT_DIV;
 
-  // integer part of n times the factor, kept within the int range
-  const double size = std::floor(static_cast<double>(n) * g->guide_factor);
-  const int gsize = size < 1.0 ? 1 : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
+  const int gsize = guide_size(n, g->guide_factor);
   g->guide_size = gsize;
-  g->cumpv =
-      static_cast<double *>(_morv_realloc(g->cumpv, static_cast<size_t>(n) * sizeof(double)));
   g->n_cumpv = n;
-  g->guide_table = static_cast<int *>(
-      _morv_realloc(g->guide_table, (static_cast<size_t>(gsize) + 1) * sizeof(int)));
+  discr_table_alloc(gen, g->cumpv, static_cast<size_t>(n), g->guide_table,
+                    static_cast<size_t>(gsize) + 1);
 
   double *cumpv = g->cumpv;
   bool ok = true;
@@ -159,9 +168,7 @@ void dgt_free(MORV_GEN *gen) {
     return;
   }
   gen->sample.discr = nullptr;
-  morv_dgt_gen *g = gen_record(gen);
-  free(g->guide_table);
-  free(g->cumpv);
+  discr_table_free(gen, gen_record(gen)->cumpv); // the guide table lives in the same block
   _morv_gen_free_common(gen);
 }
 
@@ -169,18 +176,8 @@ MORV_GEN *dgt_clone(const MORV_GEN *gen) {
   MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
   const morv_dgt_gen *g = gen_record(gen);
   morv_dgt_gen *c = gen_record(clone);
-  c->cumpv = nullptr;
-  c->guide_table = nullptr;
-  if (g->cumpv) {
-    const size_t bytes = static_cast<size_t>(g->n_cumpv) * sizeof(double);
-    c->cumpv = static_cast<double *>(_morv_alloc(bytes));
-    memcpy(c->cumpv, g->cumpv, bytes);
-  }
-  if (g->guide_table) {
-    const size_t bytes = (static_cast<size_t>(g->guide_size) + 1) * sizeof(int);
-    c->guide_table = static_cast<int *>(_morv_alloc(bytes));
-    memcpy(c->guide_table, g->guide_table, bytes);
-  }
+  discr_table_copy(g->cumpv, static_cast<size_t>(g->n_cumpv),
+                   static_cast<size_t>(g->guide_size) + 1, c->cumpv, c->guide_table);
   return clone;
 }
 
@@ -208,14 +205,19 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
     _morv_error(kName, MORV_ERR_PAR_INVALID, "");
     return nullptr;
   }
-  MORV_GEN *gen = _morv_gen_create(par, sizeof(morv_dgt_gen));
-  gen->genid = _morv_make_genid(kName);
+  // the tables for the vector the distribution has now go into the
+  // generator's own block
+  const double factor = par_record(par)->guide_factor;
+  const int n = par->distr->data.discr.pv ? par->distr->data.discr.n_pv : 0;
+  MORV_GEN *gen = _morv_gen_create_room(par, sizeof(morv_dgt_gen),
+                                        n > 0 ? table_bytes(n, guide_size(n, factor)) : 0);
+  _morv_gen_set_genid(gen, kName);
   morv_dgt_gen *g = gen_record(gen);
   g->sum = 0.0;
   g->cumpv = nullptr;
   g->guide_table = nullptr;
   g->guide_size = 0;
-  g->guide_factor = par_record(par)->guide_factor;
+  g->guide_factor = factor;
   g->n_cumpv = 0;
   gen->sample.discr = dgt_sample;
   gen->destroy = dgt_free;
