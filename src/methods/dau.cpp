@@ -3,12 +3,11 @@
 // cell holds a cut point and an alias, so that one uniform number picks a cell
 // and decides between the cell's own index and its alias.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 #include "methods/dau_int.h"
 #include "methods/discr_table_int.h"
@@ -77,8 +76,7 @@ int fullest_cell(const double *qx, int n) {
 //
 // Until a cell is settled, its alias entry links it to the next cell of its
 // kind, so the lists need no memory of their own; the alias of a spent rich
-// cell is then already in place. The guard entry jx[m] takes stores that are
-// to go nowhere.
+// cell is then already in place.
 struct Sweep {
   ptrdiff_t poor;           // the next poor cell to take
   ptrdiff_t n_poor;         // poor cells left, with that one
@@ -92,39 +90,44 @@ struct Sweep {
 
   // One step without branches: which of the two actions it takes is a coin
   // flip. Returns 1 if the rich cell was spent; the caller keeps the counts.
-  ptrdiff_t step(double *qx, int *jx, ptrdiff_t m) {
-    int64_t bits;
-    memcpy(&bits, &e, sizeof bits);
-    const ptrdiff_t mask = bits >> 63; // all ones when the rich cell is spent
+  // A taken poor cell gets the rich cell as its alias; a spent rich cell keeps
+  // the link to the next one, which is its alias, and that one takes over.
+  ptrdiff_t step(double *qx, int *jx) {
+    const ptrdiff_t mask = std::bit_cast<int64_t>(e) >> 63; // all ones when spent
     const ptrdiff_t k = poor, r = rich;
     const ptrdiff_t k_next = jx[k], r_next = jx[r];
-    jx[k ^ ((k ^ m) & mask)] = static_cast<int>(r); // the alias of a poor cell taken
-    qx[r] = 1.0 + e;                                // final once the cell is spent
+    const ptrdiff_t next_rich = r ^ ((r ^ r_next) & mask);
+    jx[k ^ ((k ^ r) & mask)] = static_cast<int>(next_rich);
+    qx[r] = 1.0 + e; // final once the cell is spent
     e += qx[k ^ ((k ^ r_next) & mask)] - 1.0;
     poor = k_next ^ ((k_next ^ k) & mask);
-    rich = r ^ ((r ^ r_next) & mask);
+    rich = next_rich;
     return -mask;
   }
 
   // Checked steps until one side runs out: then either no poor cell is left
-  // and e >= 0, or no rich one and e < 0.
+  // and e >= 0, or no rich one and e < 0. (The state is kept in locals: the
+  // stores to the tables could otherwise change it.)
   void run(double *qx, int *jx) {
+    ptrdiff_t k = poor, np = n_poor, r = rich, nr = n_rich;
+    double x = e;
     for (;;) {
-      if (e < 0.0) {
-        if (n_rich == 0) return;
-        qx[rich] = 1.0 + e;
-        rich = jx[rich];
-        e += qx[rich] - 1.0;
-        --n_rich;
+      if (x < 0.0) {
+        if (nr == 0) break;
+        qx[r] = 1.0 + x;
+        r = jx[r];
+        x += qx[r] - 1.0;
+        --nr;
       } else {
-        if (n_poor == 0) return;
-        const ptrdiff_t k = poor;
-        poor = jx[k];
-        jx[k] = static_cast<int>(rich);
-        e += qx[k] - 1.0;
-        --n_poor;
+        if (np == 0) break;
+        const ptrdiff_t taken = k;
+        k = jx[taken];
+        jx[taken] = static_cast<int>(r);
+        x += qx[taken] - 1.0;
+        --np;
       }
     }
+    poor = k, n_poor = np, rich = r, n_rich = nr, e = x;
   }
 
   // Makes the first rich cell the current one; there must be one.
@@ -169,7 +172,7 @@ Sweep list_part(const double *pv, int n, int m, double scale, int a, int b, int 
     ++first_rich;
   // Written without data-dependent branches (the outcome is a coin flip):
   // the comparison picks the list a cell joins. Both lists start behind the
-  // guard entry.
+  // guard entry, which is set at the end.
   int last[2] = {m, m}; // last poor and last rich cell
   ptrdiff_t n_rich = 0;
   for (int i = a; i < b; ++i) {
@@ -188,6 +191,9 @@ Sweep list_part(const double *pv, int n, int m, double scale, int a, int b, int 
     jx[poor_last] = i;
     poor_last = i;
   }
+  // the last cells link to themselves, so that no entry is left unset
+  jx[poor_last] = poor_last;
+  jx[rich_last] = rich_last;
   s.poor = first_poor;
   s.n_poor = (b - a) - n_rich + (y - x);
   s.rich = first_rich;
@@ -207,6 +213,84 @@ int urn_size(int n, double factor) {
 
 // bytes of the block of cut points and aliases, with the guard cell
 size_t urn_bytes(int m) { return (static_cast<size_t>(m) + 1) * (sizeof(double) + sizeof(int)); }
+
+// Pairs a large urn in four parts, each with a share of the vector and of the
+// cells beyond it, and returns what they leave over (the lists joined).
+Sweep pair_in_parts(const double *pv, int n, int m, double scale, double *qx, int *jx,
+                    ptrdiff_t *last_rich) {
+  Sweep sw[kParts];
+  for (int c = 0; c < kParts; ++c) {
+    const auto share = [c](long long length, int part) {
+      return static_cast<int>(length * (c + part) / kParts);
+    };
+    sw[c] = list_part(pv, n, m, scale, share(n, 0), share(n, 1), share(m - n, 0), share(m - n, 1),
+                      qx, jx);
+  }
+
+  if (sw[0].n_rich && sw[1].n_rich && sw[2].n_rich && sw[3].n_rich) {
+    for (Sweep &s : sw)
+      s.start(qx);
+    // the state in locals, so that it stays in registers
+    Sweep s0 = sw[0], s1 = sw[1], s2 = sw[2], s3 = sw[3];
+    for (;;) {
+      const ptrdiff_t steps = std::min({s0.room(), s1.room(), s2.room(), s3.room()});
+      if (steps <= 0) break;
+      ptrdiff_t spent0 = 0, spent1 = 0, spent2 = 0, spent3 = 0;
+      for (ptrdiff_t t = 0; t < steps; ++t) {
+        spent0 += s0.step(qx, jx);
+        spent1 += s1.step(qx, jx);
+        spent2 += s2.step(qx, jx);
+        spent3 += s3.step(qx, jx);
+      }
+      const auto count = [steps](Sweep &s, ptrdiff_t spent) {
+        s.n_rich -= spent;
+        s.n_poor -= steps - spent;
+      };
+      count(s0, spent0), count(s1, spent1), count(s2, spent2), count(s3, spent3);
+    }
+    sw[0] = s0, sw[1] = s1, sw[2] = s2, sw[3] = s3;
+    for (Sweep &s : sw) {
+      s.finish(qx, jx);
+      *last_rich = s.rich;
+    }
+  } else {
+    for (Sweep &s : sw)
+      if (s.n_rich) {
+        s.start(qx);
+        s.finish(qx, jx);
+        *last_rich = s.rich;
+      }
+  }
+
+  // What the parts leave over: the poor cells of one go with the rich cells
+  // of another, in one more sweep over the joined lists.
+  Sweep rest = sw[0];
+  for (int c = 1; c < kParts; ++c) {
+    const Sweep &s = sw[c];
+    if (s.n_poor) {
+      if (rest.n_poor)
+        jx[rest.poor_last] = static_cast<int>(s.poor);
+      else
+        rest.poor = s.poor;
+      rest.poor_last = s.poor_last;
+      rest.n_poor += s.n_poor;
+    }
+    if (s.n_rich) {
+      if (rest.n_rich)
+        jx[rest.rich_last] = static_cast<int>(s.rich);
+      else
+        rest.rich = s.rich;
+      rest.rich_last = s.rich_last;
+      rest.n_rich += s.n_rich;
+    }
+  }
+  if (rest.n_poor && rest.n_rich) {
+    rest.start(qx);
+    rest.finish(qx, jx);
+    *last_rich = rest.rich;
+  }
+  return rest;
+}
 
 // Builds the urn from the distribution's PV.
 int dau_make_urn(MORV_GEN *gen) {
@@ -235,83 +319,18 @@ int dau_make_urn(MORV_GEN *gen) {
     return MORV_ERR_SHOULD_NOT_HAPPEN;
   }
 
-  // each part takes a share of the vector and of the cells beyond it
-  const int parts = m >= kInterleavedUrn ? kParts : 1;
   const double scale = m / sum;
-  Sweep sw[kParts];
-  for (int c = 0; c < parts; ++c) {
-    const auto share = [c, parts](long long length) {
-      return static_cast<int>(length * c / parts);
-    };
-    const auto share_end = [c, parts](long long length) {
-      return static_cast<int>(length * (c + 1) / parts);
-    };
-    sw[c] =
-        list_part(pv, n, m, scale, share(n), share_end(n), share(m - n), share_end(m - n), qx, jx);
-  }
-
   ptrdiff_t last_rich = -1; // the alias for cells beyond the vector left over
-  if (parts == kParts && sw[0].n_rich && sw[1].n_rich && sw[2].n_rich && sw[3].n_rich) {
-    for (Sweep &s : sw)
-      s.start(qx);
-    // the state in locals, so that it stays in registers
-    Sweep s0 = sw[0], s1 = sw[1], s2 = sw[2], s3 = sw[3];
-    for (;;) {
-      const ptrdiff_t steps = std::min({s0.room(), s1.room(), s2.room(), s3.room()});
-      if (steps <= 0) break;
-      ptrdiff_t spent0 = 0, spent1 = 0, spent2 = 0, spent3 = 0;
-      for (ptrdiff_t t = 0; t < steps; ++t) {
-        spent0 += s0.step(qx, jx, m);
-        spent1 += s1.step(qx, jx, m);
-        spent2 += s2.step(qx, jx, m);
-        spent3 += s3.step(qx, jx, m);
-      }
-      const auto count = [steps](Sweep &s, ptrdiff_t spent) {
-        s.n_rich -= spent;
-        s.n_poor -= steps - spent;
-      };
-      count(s0, spent0), count(s1, spent1), count(s2, spent2), count(s3, spent3);
-    }
-    sw[0] = s0, sw[1] = s1, sw[2] = s2, sw[3] = s3;
-    for (Sweep &s : sw) {
-      s.finish(qx, jx);
-      last_rich = s.rich;
+  Sweep rest;               // what is left over
+  if (m < kInterleavedUrn) {
+    rest = list_part(pv, n, m, scale, 0, n, 0, m - n, qx, jx);
+    if (rest.n_rich) {
+      rest.start(qx);
+      rest.finish(qx, jx);
+      last_rich = rest.rich;
     }
   } else {
-    for (int c = 0; c < parts; ++c)
-      if (sw[c].n_rich) {
-        sw[c].start(qx);
-        sw[c].finish(qx, jx);
-        last_rich = sw[c].rich;
-      }
-  }
-
-  // What the parts leave over: the poor cells of one go with the rich cells
-  // of another, in one more sweep over the joined lists.
-  Sweep rest = sw[0];
-  for (int c = 1; c < parts; ++c) {
-    const Sweep &s = sw[c];
-    if (s.n_poor) {
-      if (rest.n_poor)
-        jx[rest.poor_last] = static_cast<int>(s.poor);
-      else
-        rest.poor = s.poor;
-      rest.poor_last = s.poor_last;
-      rest.n_poor += s.n_poor;
-    }
-    if (s.n_rich) {
-      if (rest.n_rich)
-        jx[rest.rich_last] = static_cast<int>(s.rich);
-      else
-        rest.rich = s.rich;
-      rest.rich_last = s.rich_last;
-      rest.n_rich += s.n_rich;
-    }
-  }
-  if (parts > 1 && rest.n_poor && rest.n_rich) {
-    rest.start(qx);
-    rest.finish(qx, jx);
-    last_rich = rest.rich;
+    rest = pair_in_parts(pv, n, m, scale, qx, jx, &last_rich);
   }
 
   // Cells left over when one side ran out through round-off: poor ones are

@@ -47,34 +47,98 @@ double lowest_of_slice(int a, int gsize) {
   return x;
 }
 
-// Cumulated probabilities; ok becomes false if an entry is not a probability.
-// Kept out of line: inlined into the set-up, the running sum was given a
-// stack slot, which made the loop a chain of store-to-load round trips.
-[[gnu::noinline]] double cumulate(const double *pv, int n, double *cumpv, bool &ok) {
-  double s = 0.0;
-  bool good = true;
+// Cumulated probabilities and the smallest entry (a NaN entry makes the sum
+// NaN). Kept out of line: inlined into the set-up, the running sum was given
+// a stack slot, which made the loop a chain of store-to-load round trips.
+[[gnu::noinline]] double cumulate(const double *pv, int n, double *cumpv, double &smallest) {
+  double s = 0.0, low = 0.0;
   for (int i = 0; i < n; ++i) {
-    good &= discr_table_entry_ok(pv[i]);
+    low = std::min(low, pv[i]);
     s += pv[i];
     cumpv[i] = s;
   }
-  ok = good;
+  smallest = low;
   return s;
 }
 
 // Guide table with slice bounds by accumulation; returns the slice where the
-// search ran past the end of the vector through round-off, or gsize.
-int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double sum) {
-  const double step = sum / gsize;
-  double t = 0.0;
+// search ran past the end of the vector through round-off, or gsize. Also
+// tells whether an entry may lie too far for its slice (see
+// keep_entries_below), from the cumulated value just before each entry.
+int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double step,
+                         double safe, bool &close) {
+  double t = 0.0, below = -INFINITY, a_value = 0.0;
+  bool any = false;
   int i = 0;
   for (int a = 0; a < gsize; ++a) {
-    while (t > cumpv[i])
-      if (++i == n) return a;
+    while (t > cumpv[i]) {
+      below = cumpv[i];
+      if (++i == n) {
+        close = true; // the rest of the table is made later: check it all
+        return a;
+      }
+    }
     table[a] = i;
+    any |= below >= a_value * safe;
     t += step;
+    a_value += 1.0;
   }
+  close = any;
   return gsize;
+}
+
+// Guide table by division, over the table and its guard entry: each entry's
+// share of the sum tells up to which slice its cumulated probability
+// reaches, and a slice's first entry is the smallest one reaching it.
+// Written without data-dependent branches: mark the last slice each entry
+// reaches, then carry the smallest entry backwards. This runs block by block
+// of slices from the top, so that a block stays in the cache through its
+// passes. Returns whether a slice may be close (see keep_entries_below): an
+// entry can be the one before a close slice's entry only if it reaches safe
+// times the index of the slice after its own.
+bool fill_by_division(int *table, int gsize, const double *cumpv, int n, double scale,
+                      double safe) {
+  constexpr int kBlock = 4096;
+  bool any = false;
+  int smallest = n - 1; // the smallest entry reaching the slices above the block
+  int i = n - 1;
+  for (int hi = gsize + 1; hi > 0; hi -= kBlock) {
+    const int lo = std::max(hi - kBlock, 0);
+    std::fill(table + lo, table + hi, n - 1);
+    for (; i >= 0; --i) {
+      const double reached = cumpv[i] * scale; // not negative: truncation is floor
+      const int a = reached < gsize ? static_cast<int>(reached) : gsize;
+      if (a < lo) break; // the entries of the blocks below
+      table[a] = i;
+      any |= (a + 1 < gsize) & (cumpv[i] >= (a + 1.0) * safe);
+    }
+    for (int a = hi - 1; a >= lo; --a)
+      table[a] = smallest = std::min(smallest, table[a]);
+  }
+  return any;
+}
+
+// The slices' bounds are computed in floating point, so an entry may lie one
+// index too far for the uniform numbers within a few ulps of its slice's
+// lower bound; the search must never start past the inverse. A slice is
+// close when the cumulated value before its entry reaches safe times the
+// slice's index.
+double safe_step(double step) { return step * (1.0 - 8 * DBL_EPSILON); }
+
+bool entry_close(const int *table, int a, const double *cumpv, double safe) {
+  const int j = table[a];
+  return (j > 0) & (cumpv[std::max(j - 1, 0)] >= a * safe);
+}
+
+// Moves the entries of close slices back to the inverse of their lowest numbers.
+void keep_entries_below(int *table, int gsize, const double *cumpv, double sum, double safe) {
+  for (int a = 1; a < gsize; ++a) {
+    if (!entry_close(table, a, cumpv, safe)) continue; // far enough below the slice
+    int &j = table[a];
+    const double lowest = lowest_of_slice(a, gsize) * sum;
+    while (j > 0 && cumpv[j - 1] >= lowest)
+      --j;
+  }
 }
 
 // Size of the guide table for a vector of length n: the integer part of n
@@ -106,33 +170,27 @@ int dgt_make_tables(MORV_GEN *gen) {
                     static_cast<size_t>(gsize) + 1);
 
   double *cumpv = g->cumpv;
-  bool ok = true;
-  g->sum = cumulate(pv, n, cumpv, ok);
-  if (!ok) return discr_table_report_entry(gen, pv, n);
+  // a bad entry shows as a negative smallest entry or a sum that is not
+  // finite; only then is the vector searched for the first one
+  double smallest = 0.0;
+  g->sum = cumulate(pv, n, cumpv, smallest);
+  if (smallest < 0.0 || !std::isfinite(g->sum))
+    if (int status = discr_table_report_entry(gen, pv, n); status != MORV_OK) return status;
   if (int status = discr_table_check_sum(gen, g->sum); status != MORV_OK) return status;
   if (g->sum <= 0.0) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities = 0");
     return MORV_ERR_GEN_DATA;
   }
   const double sum = g->sum;
+  const double step = sum / gsize; // the width of a slice times the sum
 
+  const double safe = safe_step(step);
   int *table = g->guide_table;
+  bool close = false;
   if (gen->variant == DGT_VARIANT_DIV) {
-    // Each entry's share of the sum tells up to which slice its cumulated
-    // probability reaches; a slice's first entry is the smallest one reaching
-    // it. Written without data-dependent branches: mark the last slice each
-    // entry reaches, then carry the smallest entry backwards.
-    const double scale = gsize / sum;
-    std::fill(table, table + gsize + 1, n - 1);
-    for (int i = n - 1; i >= 0; --i) {
-      const double reached = cumpv[i] * scale; // not negative: truncation is floor
-      table[reached < gsize ? static_cast<int>(reached) : gsize] = i;
-    }
-    int smallest = table[gsize];
-    for (int a = gsize - 1; a >= 0; --a)
-      table[a] = smallest = std::min(smallest, table[a]);
+    close = fill_by_division(table, gsize, cumpv, n, gsize / sum, safe);
   } else {
-    const int stop = fill_by_accumulation(table, gsize, cumpv, n, sum);
+    const int stop = fill_by_accumulation(table, gsize, cumpv, n, step, safe, close);
     if (stop < gsize) {
       _morv_warning(gen->genid, MORV_ERR_ROUNDOFF, "guide table");
       for (int a = stop; a < gsize; ++a)
@@ -140,17 +198,7 @@ int dgt_make_tables(MORV_GEN *gen) {
     }
   }
 
-  // The slices' bounds are computed in floating point, so an entry may lie
-  // one index too far for the uniform numbers within a few ulps of its
-  // slice's lower bound; the search must never start past the inverse.
-  const double safe = sum / gsize * (1.0 - 8 * DBL_EPSILON);
-  for (int a = 1; a < gsize; ++a) {
-    int &j = table[a];
-    if (j == 0 || cumpv[j - 1] < a * safe) continue; // far enough below the slice
-    const double lowest = lowest_of_slice(a, gsize) * sum;
-    while (j > 0 && cumpv[j - 1] >= lowest)
-      --j;
-  }
+  if (close) keep_entries_below(table, gsize, cumpv, sum, safe);
   // guard entry: a uniform number of 1 searches on from the last slice
   table[gsize] = table[gsize - 1];
   return MORV_OK;

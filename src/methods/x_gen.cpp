@@ -326,7 +326,10 @@ MORV_GEN *_morv_gen_clone_common(const MORV_GEN *gen, const char *name) {
 }
 
 void _morv_gen_set_genid(MORV_GEN *gen, const char *name) {
-  if (strlen(name) + 5 <= kGenidRoom)
+  size_t len = 0;
+  while (len + 5 < kGenidRoom && name[len] != '\0')
+    ++len;
+  if (name[len] == '\0') // the name, a dot, three digits and the terminator fit
     gen->genid = _morv_write_genid(inline_genid(gen), name);
   else
     gen->genid = _morv_make_genid(name);
