@@ -9,15 +9,14 @@
 #include <limits>
 
 #include "methods/tdr_int.h"
-#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr const char *kName = "TDR";
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps = 2.220446049250313e-16;
-constexpr double kEps100 = 2.220446049250313e-14;
-constexpr double kSqrtEps = 1.4901161193847656e-8;
+constexpr double kEps = MORV_EPSILON;
+constexpr double kEps100 = MORV_EPSILON_100;
+constexpr double kSqrtEps = MORV_TDR_SQRT_EPSILON;
 constexpr double kHalfPi = 1.5707963267948966;
 // one tenth of the logarithm of the largest double
 constexpr double kLogMaxTenth = 70.9782712893384;
@@ -225,7 +224,9 @@ iv_t *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode) {
       const double d = D.dpdf(x, gen->distr);
       // d / (2 fx^1.5), through logarithms so that it cannot overflow
       iv->dTfx =
-          (d == 0.) ? 0. : std::copysign(std::exp(std::log(std::fabs(d)) - (1.5 * std::log(fx) + M_LN2)), d);
+          (d == 0.)
+              ? 0.
+              : std::copysign(std::exp(std::log(std::fabs(d)) - (1.5 * std::log(fx) + M_LN2)), d);
     }
   } else {
     iv->Tfx = std::log(fx);
@@ -353,10 +354,11 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
 
   const double size = std::floor(G->n_intervals * G->guide_factor);
   G->guide_size = static_cast<int>(std::clamp(size, 1., kMaxGuide));
+  G->guide_dsize = G->guide_size;
   if (G->guide_size > G->guide_capacity) {
     G->guide_capacity = G->guide_size;
-    G->guide = static_cast<iv_t **>(
-        _morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
+    G->guide =
+        static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
   }
 
   const double step = G->A_total / G->guide_size;
@@ -379,7 +381,8 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
   }
   // the rest (and the extra entry behind the table, reached when U * size
   // rounds up to size) point to the record where filling stopped
-  for (; j <= G->guide_size; ++j) G->guide[j] = R;
+  for (; j <= G->guide_size; ++j)
+    G->guide[j] = R;
   return MORV_OK;
 }
 
@@ -655,7 +658,8 @@ bool is_gw(const MORV_GEN *gen) {
 int make_hat(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   int status = make_cpoints(gen);
-  if (status == MORV_OK) status = is_gw(gen) ? gw_starting_intervals(gen) : ps_starting_intervals(gen);
+  if (status == MORV_OK)
+    status = is_gw(gen) ? gw_starting_intervals(gen) : ps_starting_intervals(gen);
   if (status != MORV_OK) return status;
   if (G->n_intervals > G->max_intervals) G->max_intervals = G->n_intervals;
 
@@ -666,7 +670,8 @@ int make_hat(MORV_GEN *gen) {
     _morv_tdr_make_guide_table(gen);
     if (G->n_intervals >= G->max_intervals) break;
     // a few draws split the intervals where rejection actually happens
-    for (int k = 0; k < 5; ++k) gen->sample.cont(gen);
+    for (int k = 0; k < 5; ++k)
+      gen->sample.cont(gen);
   }
   return MORV_OK;
 }
@@ -721,8 +726,8 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->bound_for_adding = P->bound_for_adding;
   G->retry_ncpoints = P->retry_ncpoints;
   G->n_starting_cpoints = P->n_starting_cpoints;
-  G->max_intervals = static_cast<int>(
-      std::min<long long>(std::max<long long>(P->max_intervals, 2LL * P->n_starting_cpoints), INT_MAX));
+  G->max_intervals = static_cast<int>(std::min<long long>(
+      std::max<long long>(P->max_intervals, 2LL * P->n_starting_cpoints), INT_MAX));
   G->max_intervals_requested = P->max_intervals;
 
   MORV_DISTR *distr = gen->distr;
@@ -768,14 +773,8 @@ extern "C" {
 /* ---- reinitialisation ---------------------------------------------------- */
 
 int _morv_tdr_reinit(MORV_GEN *gen) {
-  if (gen == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (gen->method != MORV_METH_TDR) {
-    _morv_error(kName, MORV_ERR_GEN_INVALID, "");
-    return MORV_ERR_GEN_INVALID;
-  }
+  const int status = _morv_tdr_check_gen(gen);
+  if (status != MORV_OK) return status;
   morv_tdr_gen *G = TDR_GEN(gen);
   int trial = 1;
 

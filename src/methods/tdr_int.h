@@ -6,13 +6,17 @@
 #include <math.h>
 
 #include "methods/x_gen_int.h"
+#include "utils/numerics_int.h"
+
+/* square root of the machine epsilon: the tolerance of the geometric tests */
+#define MORV_TDR_SQRT_EPSILON 1.4901161193847656e-8
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* variant bits */
-#define MORV_TDR_VARMASK_T 0x000fu /* transformation */
+#define MORV_TDR_VARMASK_T 0x000fu  /* transformation */
 #define MORV_TDR_VAR_T_SQRT 0x0001u /* T(f) = -1/sqrt(f) */
 #define MORV_TDR_VAR_T_LOG 0x0002u  /* T(f) = log(f) */
 #define MORV_TDR_VAR_T_POW 0x0003u  /* general power (refused) */
@@ -97,6 +101,7 @@ struct morv_tdr_gen {
   double bound_for_adding;
   struct morv_tdr_interval **guide; /* guide_size + 1 entries in use (the last repeats) */
   int guide_size;
+  double guide_dsize; /* guide_size as a double, for the search */
   int guide_capacity;
   double guide_factor;
   double center;
@@ -115,6 +120,9 @@ struct morv_tdr_gen {
 
 /* result of the interval routines: MORV_OK, MORV_ERR_SILENT (degenerate
    interval), MORV_ERR_INFINITY (unbounded hat) or a hard failure */
+
+/* null or foreign generator: reported, and its code returned; else MORV_OK */
+int _morv_tdr_check_gen(const MORV_GEN *gen);
 
 /* set-up (tdr_init) */
 MORV_GEN *_morv_tdr_init(MORV_PAR *par);

@@ -1,15 +1,15 @@
 // TDR sampling: the three variants with and without checks, and the
 // refinement of the hat at rejected points.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "methods/tdr_int.h"
-#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps100 = 2.220446049250313e-14;
+constexpr double kEps100 = MORV_EPSILON_100;
 
 using iv_t = morv_tdr_interval;
 
@@ -23,9 +23,16 @@ template <bool LOG> inline double hat(const iv_t *iv, double x) {
 
 // interval search: the guide table gives the start, the cumulated areas the end
 inline iv_t *search(const morv_tdr_gen *G, double U) {
-  iv_t *iv = G->guide[static_cast<int>(U * G->guide_size)];
+  iv_t *iv = G->guide[static_cast<int>(U * G->guide_dsize)];
   const double UA = U * G->A_total;
-  while (UA > iv->A_cum) iv = iv->next;
+  // Most searches end after none or one step, at random: the first step is
+  // taken without a branch (a mispredicted branch costs more than the extra
+  // load), longer walks by the loop. The closing record is never passed.
+  const auto mask = -static_cast<uintptr_t>(UA > iv->A_cum);
+  const auto here = reinterpret_cast<uintptr_t>(iv), next = reinterpret_cast<uintptr_t>(iv->next);
+  iv = reinterpret_cast<iv_t *>(here ^ ((here ^ next) & mask));
+  while (UA > iv->A_cum)
+    iv = iv->next;
   return iv;
 }
 
@@ -68,11 +75,30 @@ template <bool LOG> double sample_gw(MORV_GEN *gen) {
       if (W <= s) return X;
     }
     const double fx = _morv_tdr_pdf(gen, X);
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+    if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
       return kInf;
     if (W <= fx) return X;
     urng = gen->urng_aux;
+  }
+}
+
+// PS after a point outside the proportional squeeze: the test with the
+// density, then further trials with the auxiliary uniform generator
+template <bool LOG>
+[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, morv_tdr_gen *G, iv_t *L, double X,
+                                             double W) {
+  for (MORV_URNG *urng = gen->urng_aux;;) {
+    const double fx = _morv_tdr_pdf(gen, X);
+    if (W * hat<LOG>(L, X) <= fx) return X;
+    if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
+      return kInf;
+    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
+    L = search(G, U);
+    X = L->x + invert<LOG>(L, U * G->A_total - L->A_cum + L->A_hat_right);
+    W = _morv_call_urng(urng);
+    if (W <= L->sq) return X;
   }
 }
 
@@ -80,52 +106,55 @@ template <bool LOG> double sample_ps(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
   MORV_URNG *urng = gen->urng;
+  const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
+  iv_t *L = search(G, U);
+  const double X = L->x + invert<LOG>(L, U * G->A_total - L->A_cum + L->A_hat_right);
+  const double W = _morv_call_urng(urng);
+  if (W <= L->sq) return X; // proportional squeeze
+  return sample_ps_rejection<LOG>(gen, G, L, X, W);
+}
+
+// IA after a point outside the squeeze: the test with the density, then
+// further trials with the auxiliary uniform generator
+template <bool LOG>
+[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, morv_tdr_gen *G, iv_t *L, double V) {
+  MORV_URNG *urng = gen->urng_aux;
   for (;;) {
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    iv_t *L = search(G, U);
-    const double V = U * G->A_total - L->A_cum + L->A_hat_right;
+    V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
     const double X = L->x + invert<LOG>(L, V);
     const double W = _morv_call_urng(urng);
-    if (W <= L->sq) return X; // proportional squeeze
     const double fx = _morv_tdr_pdf(gen, X);
-    if (W * hat<LOG>(L, X) <= fx) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
+    if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
       return kInf;
-    urng = gen->urng_aux;
+    const double U = _morv_call_urng(urng);
+    L = search(G, U);
+    V = U * G->A_total - L->A_cum;
+    if (V >= L->ia_lim) return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
   }
 }
 
 template <bool LOG> double sample_ia(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
-  MORV_URNG *urng = gen->urng;
-  for (;;) {
-    const double U = _morv_call_urng(urng);
-    iv_t *L = search(G, U);
-    double V = U * G->A_total - L->A_cum;
-    if (V >= L->ia_lim) // inside the squeeze: accepted at once
-      return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
-    V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
-    const double X = L->x + invert<LOG>(L, V);
-    urng = gen->urng_aux;
-    const double W = _morv_call_urng(urng);
-    const double fx = _morv_tdr_pdf(gen, X);
-    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
-  }
+  const double U = _morv_call_urng(gen->urng);
+  const iv_t *L = search(G, U);
+  const double V = U * G->A_total - L->A_cum;
+  if (V >= L->ia_lim) // inside the squeeze: accepted at once
+    return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
+  return sample_ia_rejection<LOG>(gen, G, const_cast<iv_t *>(L), V);
 }
 
 /* ---- sampling with checks -------------------------------------------------- */
 
 void check_point(MORV_GEN *gen, double X, double h, double s, double fx, bool plain_domain) {
   const double *dom = gen->distr->data.cont.domain;
-  const bool outside = plain_domain ? (X < dom[0] || X > dom[1])
-                                    : (_morv_fp_cmp(X, dom[0], kEps100) < 0 ||
-                                       _morv_fp_cmp(X, dom[1], kEps100) > 0);
-  if (outside) _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
+  const bool outside =
+      plain_domain ? (X < dom[0] || X > dom[1])
+                   : (_morv_fp_cmp(X, dom[0], kEps100) < 0 || _morv_fp_cmp(X, dom[1], kEps100) > 0);
+  if (outside)
+    _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
   if (_morv_fp_cmp(fx, h, kEps100) > 0)
     _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF > hat. Not T-concave!");
   if (_morv_fp_cmp(fx, s, kEps100) < 0)
@@ -150,8 +179,7 @@ double _morv_tdr_gw_hat_point(const MORV_GEN *gen, double U, iv_t **interval, do
     P = L;
   }
   const bool log = _morv_tdr_is_log(gen);
-  const double X =
-      P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
+  const double X = P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
   *interval = L;
   *hx = _morv_tdr_hat_value(gen, P, X);
   *sqx = 0.;
@@ -183,7 +211,9 @@ double _morv_tdr_ps_hat_point(const MORV_GEN *gen, double U, iv_t **interval, do
 
 namespace {
 
-double sample_gw_check(MORV_GEN *gen) {
+// GW and PS with checks: every trial computes the hat, the squeeze and the
+// density at the point and reports what contradicts T-concavity
+template <bool GW> double sample_check(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
   MORV_URNG *urng = gen->urng;
@@ -191,35 +221,24 @@ double sample_gw_check(MORV_GEN *gen) {
     const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
     iv_t *L;
     double h, s;
-    const double X = _morv_tdr_gw_hat_point(gen, U, &L, &h, &s);
+    const double X = GW ? _morv_tdr_gw_hat_point(gen, U, &L, &h, &s)
+                        : _morv_tdr_ps_hat_point(gen, U, &L, &h, &s);
     const double fx = _morv_tdr_pdf(gen, X);
-    check_point(gen, X, h, s, fx, true);
-    const double W = _morv_call_urng(urng) * h;
-    if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
-    if (W <= fx) return X;
-    urng = gen->urng_aux;
-  }
-}
-
-double sample_ps_check(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
-  if (G->intervals == nullptr) return empty_generator(gen);
-  MORV_URNG *urng = gen->urng;
-  for (;;) {
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    iv_t *L;
-    double h, s;
-    const double X = _morv_tdr_ps_hat_point(gen, U, &L, &h, &s);
-    const double fx = _morv_tdr_pdf(gen, X);
-    const double W = _morv_call_urng(urng);
-    check_point(gen, X, h, s, fx, false);
-    if (W <= L->sq || fx >= W * h) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
+    const double u = _morv_call_urng(urng);
+    check_point(gen, X, h, s, fx, GW);
+    if (GW) {
+      const double W = u * h;
+      if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
+      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+      if (W <= fx) return X;
+    } else {
+      if (u <= L->sq || fx >= u * h) return X;
+      if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+    }
     urng = gen->urng_aux;
   }
 }
@@ -244,8 +263,8 @@ double sample_ia_check(MORV_GEN *gen) {
     urng = gen->urng_aux;
     const double W = _morv_call_urng(urng);
     if (fx >= h * (L->sq + W * (1. - L->sq))) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+    if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
       return kInf;
   }
 }
@@ -304,12 +323,12 @@ void _morv_tdr_choose_sampler(MORV_GEN *gen) {
   MORV_SAMPLE_CONT_FN *fn;
   switch (gen->variant & MORV_TDR_VARMASK_VARIANT) {
   case MORV_TDR_VARIANT_GW:
-    fn = verify ? sample_gw_check : (log ? sample_gw<true> : sample_gw<false>);
+    fn = verify ? sample_check<true> : (log ? sample_gw<true> : sample_gw<false>);
     break;
   case MORV_TDR_VARIANT_IA:
     fn = verify ? sample_ia_check : (log ? sample_ia<true> : sample_ia<false>);
     break;
-  default: fn = verify ? sample_ps_check : (log ? sample_ps<true> : sample_ps<false>);
+  default: fn = verify ? sample_check<false> : (log ? sample_ps<true> : sample_ps<false>);
   }
   gen->sample.cont = fn;
 }

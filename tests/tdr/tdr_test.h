@@ -38,7 +38,9 @@ inline double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.)); }
 inline double Q(double x) { return 0.5 * std::erfc(x / std::sqrt(2.)); }
 
 // gamma with shape 3: x^2 exp(-x) / 2 on (0, inf)
-inline double gamma3_pdf(double x, const MORV_DISTR *) { return x <= 0 ? 0. : x * x * std::exp(-x) / 2.; }
+inline double gamma3_pdf(double x, const MORV_DISTR *) {
+  return x <= 0 ? 0. : x * x * std::exp(-x) / 2.;
+}
 inline double gamma3_dpdf(double x, const MORV_DISTR *) {
   return x <= 0 ? 0. : (2. * x - x * x) * std::exp(-x) / 2.;
 }
@@ -98,7 +100,8 @@ inline void set_variant(MORV_PAR *par, Variant v) {
 
 inline std::vector<double> draw(MORV_GEN *gen, int n) {
   std::vector<double> x(n);
-  for (double &v : x) v = morv_sample_cont(gen);
+  for (double &v : x)
+    v = morv_sample_cont(gen);
   return x;
 }
 
@@ -117,7 +120,8 @@ inline double chi2_quantile_bins(const std::vector<double> &x,
 // the construction points of a generator, in list order
 inline std::vector<double> cpoints(const MORV_GEN *gen) {
   std::vector<double> x;
-  for (const morv_tdr_interval *iv = TDR_GEN(gen)->intervals; iv; iv = iv->next) x.push_back(iv->x);
+  for (const morv_tdr_interval *iv = TDR_GEN(gen)->intervals; iv; iv = iv->next)
+    x.push_back(iv->x);
   return x;
 }
 

@@ -198,7 +198,8 @@ TEST_F(TdrGen, TruncatedDomain) {
       EXPECT_EQ(l, -1.);
       EXPECT_EQ(r, 0.5);
       std::vector<double> x = draw(gen, 100000);
-      for (double t : x) ASSERT_TRUE(t >= -1. - 1e-12 && t <= 0.5 + 1e-12) << t;
+      for (double t : x)
+        ASSERT_TRUE(t >= -1. - 1e-12 && t <= 0.5 + 1e-12) << t;
       EXPECT_GT(morvtest::ks_pvalue(x, trunc_cdf), 1e-4);
 
       // a rebuilt hat keeps to the truncated domain
@@ -348,7 +349,8 @@ TEST_F(TdrGen, GettersAndChangeCallsCheckTheirObject) {
   morv_free(gen);
 }
 
-/* ---- DARS rules ------------------------------------------------------------------------------- */
+/* ---- DARS rules -------------------------------------------------------------------------------
+ */
 
 TEST_F(TdrGen, DarsRules) {
   const double stp[] = {-1., 1.};
@@ -428,7 +430,8 @@ TEST_F(TdrGen, PedanticModeDisablesTheGeneratorOnAFailedSplit) {
       ASSERT_NE(gen, nullptr);
       rec.clear();
       int infinite = 0;
-      for (int i = 0; i < 20000; ++i) infinite += std::isinf(morv_sample_cont(gen));
+      for (int i = 0; i < 20000; ++i)
+        infinite += std::isinf(morv_sample_cont(gen));
       EXPECT_TRUE(has_report("error", MORV_ERR_GEN_DATA, "PDF(x) < 0.!"));
       EXPECT_TRUE(has_report("error", MORV_ERR_GEN_CONDITION, ""));
       if (pedantic) {
@@ -468,7 +471,8 @@ TEST_F(TdrGen, InformationText) {
                            "   T_c(x)    = -1/sqrt(x)  ... c = -1/2\n"
                            "\n"
                            "performance characteristics:\n" +
-                           fmt("   area(hat) = %g\n", A) + fmt("   rejection constant <= %g\n", A / S) +
+                           fmt("   area(hat) = %g\n", A) +
+                           fmt("   rejection constant <= %g\n", A / S) +
                            fmt("   area ratio squeeze/hat = %g\n", S / A) +
                            "   # intervals = " + std::to_string(TDR_GEN(gen)->n_intervals) + "\n\n";
   EXPECT_EQ(morv_gen_info(gen, 0), text);
