@@ -1,5 +1,6 @@
 // TDR sampling: the three variants with and without checks, and the
 // refinement of the hat at rejected points.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,6 +22,14 @@ template <bool LOG> inline double hat(const iv_t *iv, double x) {
   return LOG ? _morv_tdr_hat_log(iv, x) : _morv_tdr_hat_sqrt(iv, x);
 }
 
+// c ? a : b, without a branch (for choices that are random and so would be
+// mispredicted half of the time)
+inline iv_t *pick(bool c, iv_t *a, iv_t *b) {
+  const auto mask = -static_cast<uintptr_t>(c);
+  const auto ua = reinterpret_cast<uintptr_t>(a), ub = reinterpret_cast<uintptr_t>(b);
+  return reinterpret_cast<iv_t *>(ub ^ ((ua ^ ub) & mask));
+}
+
 // interval search: the guide table gives the start, the cumulated areas the end
 inline iv_t *search(const morv_tdr_gen *G, double U) {
   iv_t *iv = G->guide[static_cast<int>(U * G->guide_dsize)];
@@ -28,9 +37,7 @@ inline iv_t *search(const morv_tdr_gen *G, double U) {
   // Most searches end after none or one step, at random: the first step is
   // taken without a branch (a mispredicted branch costs more than the extra
   // load), longer walks by the loop. The closing record is never passed.
-  const auto mask = -static_cast<uintptr_t>(UA > iv->A_cum);
-  const auto here = reinterpret_cast<uintptr_t>(iv), next = reinterpret_cast<uintptr_t>(iv->next);
-  iv = reinterpret_cast<iv_t *>(here ^ ((here ^ next) & mask));
+  iv = pick(UA > iv->A_cum, iv->next, iv);
   while (UA > iv->A_cum)
     iv = iv->next;
   return iv;
@@ -54,31 +61,37 @@ template <bool LOG> double sample_gw(MORV_GEN *gen) {
     iv_t *L = search(G, U);
     const iv_t *R = L->next;
     double V = U * G->A_total - L->A_cum;
-    const iv_t *P;
-    if (-V < L->A_hat_right)
-      P = R; // right part, below the tangent at the successor
-    else {
-      V += L->A_hat;
-      P = L;
-    }
+    // the right part lies below the tangent at the successor (chosen without
+    // a branch: both parts are equally likely)
+    const bool right = -V < L->A_hat_right;
+    const iv_t *P = pick(right, L->next, L);
+    V += (!right) * L->A_hat;
     const double X = P->x + invert<LOG>(P, V);
-    const double W = _morv_call_urng(urng) * hat<LOG>(P, X);
-    if (W <= L->fx && W <= R->fx) return X;
-    if (L->A_squeeze > 0.) {
-      double s;
-      if (LOG)
-        s = L->fx * std::exp(L->sq * (X - L->x));
-      else {
-        const double t = L->Tfx + L->sq * (X - L->x);
-        s = 1. / (t * t);
+    const double u = _morv_call_urng(urng);
+    double fx;
+    if (LOG) {
+      const double W = u * hat<LOG>(P, X);
+      if (W <= std::min(L->fx, R->fx)) return X;
+      if (L->A_squeeze > 0. && W <= L->fx * std::exp(L->sq * (X - L->x))) return X;
+      fx = _morv_tdr_pdf(gen, X);
+      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+      if (W <= fx) return X;
+    } else {
+      // W = u * hat = u / t^2: the tests are multiplied through by t^2
+      const double t = P->Tfx + P->dTfx * (X - P->x), t2 = t * t;
+      if (u <= std::min(L->fx, R->fx) * t2) return X;
+      if (L->A_squeeze > 0.) {
+        const double s = L->Tfx + L->sq * (X - L->x);
+        if (u * (s * s) <= t2) return X;
       }
-      if (W <= s) return X;
+      fx = _morv_tdr_pdf(gen, X);
+      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+      if (u <= fx * t2) return X;
     }
-    const double fx = _morv_tdr_pdf(gen, X);
-    if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
-        pedantic(gen))
-      return kInf;
-    if (W <= fx) return X;
     urng = gen->urng_aux;
   }
 }
