@@ -78,6 +78,23 @@ void tdr_args(benchmark::internal::Benchmark *b) {
 }
 BENCHMARK(BM_tdr_sample)->Apply(tdr_args);
 
+// the floor of every method drawing through a uniform generator object: one
+// uniform of the wrapped engine through a generator (UNIF)
+void BM_unif_floor(benchmark::State &state) {
+  std::mt19937_64 eng(12345);
+  MORV_URNG *mt = morv_urng_new(mt_sample, &eng);
+  MORV_PAR *par = morv_unif_new(nullptr);
+  morv_set_urng(par, mt);
+  MORV_GEN *gen = morv_init(par);
+  double sum = 0;
+  for (auto _ : state) sum += morv_sample_cont(gen);
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations());
+  morv_free(gen);
+  morv_urng_free(mt);
+}
+BENCHMARK(BM_unif_floor);
+
 void BM_std_normal(benchmark::State &state) {
   std::mt19937_64 eng(12345);
   std::normal_distribution<double> normal;
