@@ -94,6 +94,7 @@ TEST_P(TdrGof, SampleFollowsTheExactDistribution) {
   // the hat always covers the density: the area below it is at least the density's
   EXPECT_GE(morv_tdr_get_hatarea(gen), morv_tdr_get_squeezearea(gen));
   EXPECT_LE(morv_tdr_get_sqhratio(gen), 1.);
+  expect_list_invariants(gen);
 
   // verify mode finds no violation of hat or squeeze
   rec.clear();
