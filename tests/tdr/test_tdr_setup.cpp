@@ -1,5 +1,6 @@
 // TDR set-up: constructor, setters and their checks, initialisation, edge
 // cases of the construction points and degenerate input.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -127,6 +128,13 @@ TEST_F(TdrSetup, SettersCheckTheirValues) {
        MORV_ERR_PAR_SET_FAILED, "DARS factor < 0"},
       {"c > 0", [](MORV_PAR *p) { return morv_tdr_set_c(p, 0.2); }, MORV_ERR_PAR_SET_FAILED,
        "c > 0"},
+      // values that are not numbers are refused with the message of their range
+      {"c NaN", [](MORV_PAR *p) { return morv_tdr_set_c(p, NAN); }, MORV_ERR_PAR_SET_FAILED,
+       "c > 0"},
+      {"sqhratio NaN", [](MORV_PAR *p) { return morv_tdr_set_max_sqhratio(p, NAN); },
+       MORV_ERR_PAR_SET_FAILED, "ratio A(squeeze)/A(hat) not in [0,1]"},
+      {"dars factor NaN", [](MORV_PAR *p) { return morv_tdr_set_darsfactor(p, NAN); },
+       MORV_ERR_PAR_SET_FAILED, "DARS factor < 0"},
   };
   MORV_DISTR *d = make_distr(normal_pdf, normal_dpdf);
   for (const SetterCase &c : cases) {
@@ -445,6 +453,36 @@ TEST_F(TdrSetup, DensityZeroOnPartOfTheLine) {
     EXPECT_GT(morvtest::ks_pvalue(x, expo_cdf), 1e-4);
     morv_free(gen);
   }
+  morv_distr_free(d);
+}
+
+// a triangle on [99, 101]: zero on almost all of the line
+double triangle_pdf(double x, const MORV_DISTR *) { return std::max(0., 1. - std::fabs(x - 100.)); }
+double triangle_dpdf(double x, const MORV_DISTR *) {
+  return std::fabs(x - 100.) >= 1. ? 0. : (x < 100. ? 1. : -1.);
+}
+double triangle_cdf(double x) {
+  if (x <= 99.) return 0.;
+  if (x >= 101.) return 1.;
+  return x <= 100. ? (x - 99.) * (x - 99.) / 2. : 1. - (101. - x) * (101. - x) / 2.;
+}
+
+TEST_F(TdrSetup, DensityZeroOnAlmostAllOfTheLine) {
+  MORV_DISTR *d = make_distr(triangle_pdf, triangle_dpdf, -kInf, kInf, 100.);
+  for (Variant v : {GW, PS, IA})
+    for (double c : {-0.5, 0.}) {
+      SCOPED_TRACE(std::string(variant_name(v)) + (c == 0. ? " log" : " sqrt"));
+      MORV_PAR *par = morv_tdr_new(d);
+      set_variant(par, v);
+      morv_tdr_set_c(par, c);
+      MORV_GEN *gen = init(par);
+      ASSERT_NE(gen, nullptr);
+      const std::vector<double> x = draw(gen, 100000);
+      for (double t : x)
+        ASSERT_TRUE(t >= 99. && t <= 101.) << t;
+      EXPECT_GT(morvtest::ks_pvalue(x, triangle_cdf), 1e-4);
+      morv_free(gen);
+    }
   morv_distr_free(d);
 }
 
