@@ -138,10 +138,10 @@ fparse_node *_morv_fstr_parse(struct fparse_pdata *pdata);
 void _morv_fstr_node2string(morv_textbuf *out, const fparse_node *node, const char *variable,
                             const char *function, int spaces);
 
-/* Nesting of parentheses and function arguments the parser accepts, and the
-   deepest tree it builds: every tree routine recurses, so both stay bounded. */
-#define FPARSE_MAX_NESTING 100
-#define FPARSE_MAX_TREE_DEPTH 1000
+/* Deepest nesting of parentheses and function arguments the parser accepts,
+   and deepest tree any routine makes: every tree routine recurses, and the text
+   of a tree nests no deeper than the tree, so it always parses again. */
+#define FPARSE_MAX_DEPTH 250
 
 #ifdef __cplusplus
 }

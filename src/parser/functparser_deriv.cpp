@@ -1,12 +1,15 @@
 // Symbolic derivative of function trees. Every new node goes through the
 // node-creation routine and so through its simplification rules.
+#include <algorithm>
+
 #include "parser/fparse_int.h"
 
 namespace {
 
 // Largest sum of the subtree sizes of a tree that is differentiated. The rules
-// copy the operands of every node, so the derivative grows with this sum;
-// the bound keeps its memory small and also bounds the depth of recursion.
+// copy the operands of every node, so the derivative grows with this sum; the
+// bound keeps its memory small. (A tree of depth d has a sum of at least
+// d^2 / 2, so it also bounds the recursion.)
 constexpr long kMaxWork = 500000;
 
 fparse_node *num(double v) {
@@ -40,6 +43,16 @@ long work(const fparse_node *n, long *size, long limit) {
   if (w <= limit) w += work(n->right, &sr, limit);
   *size = 1 + sl + sr;
   return w + *size;
+}
+
+int depth(const fparse_node *n) {
+  if (n == nullptr) return 0;
+  return 1 + std::max(depth(n->left), depth(n->right));
+}
+
+fparse_node *too_large() {
+  _morv_error(FPARSE_ID, MORV_ERR_FSTR_DERIV, "function too large for symbolic derivative");
+  return nullptr;
 }
 
 fparse_node *fail(const fparse_node *n, int *error) {
@@ -193,16 +206,18 @@ fparse_node *_morv_fparse_derivative(const fparse_node *root) {
     return nullptr;
   }
   long size = 0;
-  if (work(root, &size, kMaxWork) > kMaxWork) {
-    _morv_error(FPARSE_ID, MORV_ERR_FSTR_DERIV, "function too large for symbolic derivative");
-    return nullptr;
-  }
+  if (work(root, &size, kMaxWork) > kMaxWork) return too_large();
   int error = 0;
   fparse_node *result = d(root, &error);
   if (error) {
     _morv_errno = MORV_ERR_FSTR_DERIV;
     _morv_fparse_free(result);
     return nullptr;
+  }
+  // no tree may be deeper than the parser reads back
+  if (depth(result) > FPARSE_MAX_DEPTH) {
+    _morv_fparse_free(result);
+    return too_large();
   }
   return result;
 }

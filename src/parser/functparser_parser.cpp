@@ -103,20 +103,28 @@ private:
       _morv_fparse_free(r.node);
       return kFailed;
     }
-    if (1 + std::max(l.depth, r.depth) > FPARSE_MAX_TREE_DEPTH) {
+    if (1 + std::max(l.depth, r.depth) > FPARSE_MAX_DEPTH) {
       _morv_fparse_free(l.node);
       _morv_fparse_free(r.node);
       return fail(ERR_TOO_DEEP, pos);
     }
     fparse_node *n = _morv_fstr_create_node(op, optext, 0.0, l.node, r.node);
-    // simplification may have folded the node or kept one operand
+    // Simplification may have folded the node, kept one operand, or (for a
+    // product with a negated factor) moved the minus one level up.
     int depth = 1 + std::max(l.depth, r.depth);
-    if (n->left == nullptr && n->right == nullptr)
+    if (n->left == nullptr && n->right == nullptr) {
       depth = 1;
-    else if (n == l.node)
+    } else if (n == l.node) {
       depth = l.depth;
-    else if (n == r.node)
+    } else if (n == r.node) {
       depth = r.depth;
+    } else if (n->index != op) {
+      depth += 1;
+      if (depth > FPARSE_MAX_DEPTH) {
+        _morv_fparse_free(n);
+        return fail(ERR_TOO_DEEP, pos);
+      }
+    }
     return Sub{n, depth};
   }
 
@@ -170,7 +178,7 @@ private:
 
   // Enters a parenthesis or a function's argument list at position pos.
   bool enter(int pos) {
-    if (++p_->depth <= FPARSE_MAX_NESTING) return true;
+    if (++p_->depth <= FPARSE_MAX_DEPTH) return true;
     fail(ERR_TOO_DEEP, pos);
     return false;
   }

@@ -43,10 +43,14 @@ struct Writer {
     bool plain =
         is_simple(child) || (priority(child) > priority(n) && !starts_with_letter(n)) ||
         (is_left && priority(child) == priority(n) && (n->index == S_PLUS || n->index == S_MINUS));
-    // A negative number can follow an operator only in parentheses, and as a
-    // base it would make the minus apply to the power: x * (-2), (-2)^x.
+    // A negative number is put in parentheses wherever the grammar would not
+    // read it back as that number: after an operator (x * (-2), x^(-0.5)),
+    // and before "*", "/" or "^", where the minus would apply to the whole
+    // product or power ((-2) * x, (-2)^x). At the start of an expression or
+    // before "+", "-" or a relation it stays as it is: -2 + x.
     if (plain && child->kind == SYM_NUMBER && std::signbit(child->value) &&
-        std::isfinite(child->value) && (!at_start || (is_left && n->index == S_POW)))
+        std::isfinite(child->value) &&
+        (!at_start || (is_left && (n->kind == SYM_MULOP || n->kind == SYM_POWOP))))
       plain = false;
     if (plain) return node(child, at_start);
     put("(");

@@ -107,10 +107,10 @@ TEST_F(FparseDeriv, ResultsAreSimplified) {
       {"x^2", "2 * x"},
       {"3*x", "3"},
       {"sin(x)", "1 * cos(x)"}, // made without the symbol's text: not simplified
-      {"cos(x)", "-1 * sin(x)"},
+      {"cos(x)", "(-1) * sin(x)"},
       {"exp(-x^2/2)", " - exp( - x^2 / 2) * (((2 * x) * 2) / 4)"},
       {"2^x", "2^x * 0.6931471805599453"},
-      {"x^(-0.5)", "-0.5 * x^(-1.5)"},
+      {"x^(-0.5)", "(-0.5) * x^(-1.5)"},
       {"log(x)", "1 / x"},
       {"sqrt(x)", "1 / (sqrt(x) * 2)"},
       {"abs(x)", "sgn(x)"},
@@ -196,21 +196,31 @@ std::string product_chain(int n) {
   return s;
 }
 
-// The rules copy the operands of every node; for long chains the derivative
-// would grow with the square of the length, so large trees are refused.
+// The rules copy the operands of every node, so for long chains the
+// derivative grows with the square of the length; large trees, and
+// derivatives deeper than a parsed tree may be, are refused.
 TEST_F(FparseDeriv, LargeTreesAreRefused) {
-  auto ok = parse(product_chain(300));
+  auto ok = parse(product_chain(100));
   auto dok = deriv(ok.get());
   ASSERT_NE(dok, nullptr);
-  EXPECT_TRUE(fptest::close(_morv_fparse_eval(dok.get(), 1.0), 300.0, 1e-13));
+  EXPECT_TRUE(fptest::close(_morv_fparse_eval(dok.get(), 1.0), 100.0, 1e-13));
   EXPECT_EQ(rec.size(), 0u);
 
-  auto big = parse(product_chain(999));
+  std::string sum = "x";
+  const std::string term = product_chain(25).insert(0, 1, '+');
+  for (int i = 0; i < 200; ++i)
+    sum += term;
+  auto many = parse(product_chain(200));
+  auto big = parse(sum);
+  ASSERT_NE(many, nullptr);
   ASSERT_NE(big, nullptr);
-  EXPECT_EQ(deriv(big.get()), nullptr);
-  ASSERT_EQ(rec.size(), 1u);
-  EXPECT_EQ(rec.last().code, MORV_ERR_FSTR_DERIV);
-  EXPECT_EQ(rec.last().reason, "function too large for symbolic derivative");
+  for (const fparse_node *tree : {many.get(), big.get()}) {
+    rec.clear();
+    EXPECT_EQ(deriv(tree), nullptr);
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec.last().code, MORV_ERR_FSTR_DERIV);
+    EXPECT_EQ(rec.last().reason, "function too large for symbolic derivative");
+  }
 }
 
 TEST_F(FparseDeriv, SecondDerivatives) {

@@ -109,20 +109,23 @@ std::string repeat(const std::string &s, int n) {
 // The parser recurses on parentheses and function arguments and every tree
 // routine on the tree's depth: both are bounded and refused beyond the bound.
 TEST_F(FparseErrors, NestingIsBounded) {
-  const int n = FPARSE_MAX_NESTING;
-  auto ok = parse(repeat("(", n) + "x" + repeat(")", n));
-  ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(rec.size(), 0u);
-  auto fn = parse(repeat("sin(", n) + "x" + repeat(")", n));
-  ASSERT_NE(fn, nullptr);
+  const int n = FPARSE_MAX_DEPTH;
+  const std::string ok[] = {
+      repeat("(", n) + "x" + repeat(")", n),
+      repeat("sin(", n - 1) + "x" + repeat(")", n - 1),
+      repeat("(x+", 60) + repeat("sin(x*", 60) + "x" + repeat(")", 120),
+  };
+  for (const std::string &text : ok)
+    EXPECT_NE(parse(text), nullptr);
   EXPECT_EQ(rec.size(), 0u);
 
   const std::string too_deep[] = {
       repeat("(", n + 1) + "x" + repeat(")", n + 1),
       repeat("(", 1000) + "x" + repeat(")", 1000),
-      repeat("(", 1000),          // unbalanced
-      repeat("exp(", 1000) + "x", // unbalanced functions
-      repeat("(x+", 60) + repeat("sin(x*", 60) + "x" + repeat(")", 120),
+      repeat("(", 100000),        // unbalanced
+      repeat("exp(", 2000) + "x", // unbalanced functions
+      repeat("(x+", 60) + repeat("sin(x*", 100) + "x" + repeat(")", 160),
+      repeat("x^(", n) + "x" + repeat(")", n),
   };
   for (const std::string &text : too_deep) {
     rec.clear();
@@ -141,9 +144,9 @@ TEST_F(FparseErrors, LongTextsAreParsedOrRefusedWithoutHarm) {
   EXPECT_EQ(rec.last().reason.rfind("expression nested too deeply: ", 0), 0u);
   // a chain up to the bound is a tree of that depth
   rec.clear();
-  auto chain = parse(repeat("x+", FPARSE_MAX_TREE_DEPTH - 1) + "x");
+  auto chain = parse(repeat("x+", FPARSE_MAX_DEPTH - 1) + "x");
   ASSERT_NE(chain, nullptr);
-  EXPECT_EQ(_morv_fparse_eval(chain.get(), 0.5), 0.5 * FPARSE_MAX_TREE_DEPTH);
+  EXPECT_EQ(_morv_fparse_eval(chain.get(), 0.5), 0.5 * FPARSE_MAX_DEPTH);
   // constants fold as they are read, so a long constant sum is one number
   auto sum = parse(repeat("1+", 50000) + "1");
   ASSERT_NE(sum, nullptr);

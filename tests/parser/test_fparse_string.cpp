@@ -49,8 +49,13 @@ const Written kWritten[] = {
     {"x+(2-5)", "x + (-3)", "x+(-3)"},
     {"(-2)^x", "(-2)^x", "(-2)^x"},
     {"x/(-2)*x", "(x / (-2)) * x", "(x/(-2))*x"},
-    // ... but not where a sign may stand
-    {"(2-5)*x", "-3 * x", "-3*x"},
+    // ... and before "*", "/" and "^", where a leading minus would negate
+    // the product: -3 * x is read as -(3 * x)
+    {"(2-5)*x", "(-3) * x", "(-3)*x"},
+    {"(2-5)/x+1", "(-3) / x + 1", "(-3)/x+1"},
+    {"x<(2-5)*x", "x < (-3) * x", "x<(-3)*x"},
+    // but not where a leading sign is read as part of the number
+
     {"(2-5)+x", "-3 + x", "-3+x"},
     {"x<(2-5)", "x < -3", "x<-3"},
     {"exp(2-5+x)", "exp(-3 + x)", "exp(-3+x)"},
@@ -122,10 +127,9 @@ TEST_F(FparseString, SimplificationRules) {
   EXPECT_EQ(m->right->value, -2.0);
 }
 
-// The text of a tree parses again to a tree with the same values. Not always
-// to the same tree: a leading "-3 * x" is read back as the negated product,
-// which is written with blanks around its minus; so from the second round on
-// only the text without blanks stays the same.
+// The text of a tree parses again to a tree with the same values (not
+// always to the very same tree: "0 + x" is read as x, and numbers keep 16
+// digits); from then on the text stays the same.
 void expect_round_trip(const fparse_node *tree, const std::string &what) {
   const double points[] = {-2.3, -1.0, -0.4, 0.0, 0.7, 1.0, 1.9, 3.1};
   for (int spaces = 0; spaces <= 1; ++spaces) {
@@ -136,12 +140,10 @@ void expect_round_trip(const fparse_node *tree, const std::string &what) {
       const double a = _morv_fparse_eval(tree, x), b = _morv_fparse_eval(again.get(), x);
       EXPECT_TRUE(fptest::close(a, b, 1e-14)) << what << " as " << text << " at " << x;
     }
-    if (spaces == 0) {
-      const std::string text2 = str(again.get(), 0);
-      auto third = parse(text2);
-      ASSERT_NE(third, nullptr) << what << " written as " << text2;
-      EXPECT_EQ(str(third.get(), 0), text2) << what;
-    }
+    const std::string text2 = str(again.get(), spaces);
+    auto third = parse(text2);
+    ASSERT_NE(third, nullptr) << what << " written as " << text2;
+    EXPECT_EQ(str(third.get(), spaces), text2) << what;
   }
 }
 
