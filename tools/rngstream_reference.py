@@ -24,8 +24,9 @@ FACT = 5.9604644775390625e-8
 A1P0 = [[0, 1, 0], [0, 0, 1], [-A13N, A12, 0]]
 A2P0 = [[0, 1, 0], [0, 0, 1], [-A23N, 0, A21]]
 
-# the published jump and inverse matrices, checked below against our own
-PUBLISHED = {
+# the jump and inverse matrices as the generator tabulates them (the constants
+# of src/uniform/rngstream.cpp), checked below against our own computation
+TABULATED = {
     "A1p76": [[82758667, 1871391091, 4127413238], [3672831523, 69195019, 1871391091],
               [3672091415, 3528743235, 69195019]],
     "A2p76": [[1511326704, 3759209742, 1610795712], [4292754251, 1511326704, 3889917532],
@@ -124,7 +125,7 @@ def main():
         "A1p127": mat_two_pow(A1P0, 127, M1),
         "A2p127": mat_two_pow(A2P0, 127, M2),
     }
-    for name, value in PUBLISHED.items():
+    for name, value in TABULATED.items():
         assert mats[name] == value, name
     # the two ways to a power agree, and the inverses are inverses
     assert mat_pow(A1P0, 2 ** 76, M1) == mats["A1p76"]

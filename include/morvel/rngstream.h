@@ -3,8 +3,8 @@
 
    The period of about 2^191 is cut into streams of 2^127 numbers, each stream
    into substreams of 2^76 numbers. Every stream created takes the next stream
-   after the package seed. The numbers are bit for bit those of the published
-   generator. */
+   after the package seed. The numbers are bit for bit those of the generator's
+   double-precision form. */
 #ifndef MORVEL_RNGSTREAM_H
 #define MORVEL_RNGSTREAM_H
 

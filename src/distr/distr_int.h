@@ -70,10 +70,39 @@ struct morv_distr_discr {
   MORV_DISCR_INVCDF_FN *invcdf;
 };
 
+struct morv_distr_cvec {
+  MORV_CVEC_FN *pdf;
+  MORV_CVEC_GRAD_FN *dpdf;
+  MORV_CVEC_PDERIV_FN *pdpdf;
+  MORV_CVEC_FN *logpdf;
+  MORV_CVEC_GRAD_FN *dlogpdf;
+  MORV_CVEC_PDERIV_FN *pdlogpdf;
+  double *mean;        /* d, owned */
+  double *covar;       /* d x d, owned */
+  double *cholesky;    /* d x d, owned */
+  double *covar_inv;   /* d x d, owned */
+  double *rankcorr;    /* d x d, owned */
+  double *rk_cholesky; /* d x d, owned */
+  MORV_DISTR **marginals;
+  double params[MORV_MAX_PARAMS];
+  int n_params;
+  double *param_vec[MORV_MAX_PARAMS];
+  int param_vec_len[MORV_MAX_PARAMS];
+  double normconst;
+  double *mode;       /* d, owned */
+  double *center;     /* d, owned */
+  double volume;
+  double *domainrect; /* 2 d: bounds of coordinate i at 2i and 2i+1 */
+  MORV_DISTR_UPD_FN *upd_mode;
+  MORV_DISTR_UPD_FN *upd_volume;
+  MORV_INIT_SPECIAL_FN *init_special;
+};
+
 struct morv_distr {
   union {
     struct morv_distr_cont cont;
     struct morv_distr_discr discr;
+    struct morv_distr_cvec cvec;
   } data;
   unsigned type;
   unsigned id;
@@ -101,6 +130,7 @@ void _morv_distr_info_domain(const MORV_GEN *gen);
 /* accessors of the kind-specific part, for brevity in the methods */
 #define DISTR_CONT(d) ((d)->data.cont)
 #define DISTR_DISCR(d) ((d)->data.discr)
+#define DISTR_CVEC(d) ((d)->data.cvec)
 
 #ifdef __cplusplus
 }

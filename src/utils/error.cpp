@@ -14,8 +14,8 @@ static void default_error_handler(const char *objid, const char *file, int line,
   fflush(log);
 }
 
-static void silent_error_handler(const char *, const char *, int, const char *, int,
-                                 const char *) {}
+static void silent_error_handler(const char *, const char *, int, const char *, int, const char *) {
+}
 
 static MORV_ERROR_HANDLER *current_handler = default_error_handler;
 
@@ -50,7 +50,8 @@ const char *morv_get_strerror(int errcode) {
   case MORV_ERR_DISTR_NUM_PARAMS: return "(distribution) invalid number of parameters";
   case MORV_ERR_DISTR_PARAM_DOMAIN: return "(distribution) parameter out of domain";
   case MORV_ERR_DISTR_GEN_VARIANT: return "(distribution) invalid variant for special generator";
-  case MORV_ERR_DISTR_INCOMPLETE: return "(distribution) incomplete distribution object, entry missing";
+  case MORV_ERR_DISTR_INCOMPLETE:
+    return "(distribution) incomplete distribution object, entry missing";
   case MORV_ERR_DISTR_UNKNOWN: return "(distribution) unknown distribution, cannot handle";
   case MORV_ERR_DISTR_INVALID: return "(distribution) invalid distribution object";
   case MORV_ERR_DISTR_DATA_MISSING: return "(distribution) data are missing (cannot execute)";

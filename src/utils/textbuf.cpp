@@ -11,7 +11,8 @@ constexpr int kMaxAppend = 1024; // longest output of one formatted append
 
 void reserve(morv_textbuf *buf, long needed) {
   if (buf->capacity >= needed) return;
-  while (buf->capacity < needed) buf->capacity += kGrowStep;
+  while (buf->capacity < needed)
+    buf->capacity += kGrowStep;
   buf->text = static_cast<char *>(_morv_realloc(buf->text, static_cast<size_t>(buf->capacity)));
 }
 } // namespace

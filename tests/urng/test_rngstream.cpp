@@ -113,8 +113,8 @@ TEST(RngStreamFreshProcess, DefaultsTakeTheFirstStreams) {
   EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
-// A plain exact-integer recurrence with the published formulas for the
-// numbers, run side by side with the generator.
+// A plain exact-integer recurrence with the formulas of the double-precision
+// form for the numbers, run side by side with the generator.
 struct RefStream {
   std::int64_t s[6];
   bool anti;
@@ -193,6 +193,22 @@ TEST(RngStreamStep, IncreasedPrecisionWrapsAtTheEnds) {
     EXPECT_TRUE(anti ? u > 0.99 : u < 0.01) << u; // wrapped round
     EXPECT_TRUE(u > 0.0 && u < 1.0);
   }
+}
+
+// When the two components are equal the number is m1 * norm, just below 1,
+// and never 0. The start state is one step before such a state.
+TEST(RngStreamStep, EqualComponentsGiveTheTopNumber) {
+  const State target = {5, 6, 1000, 7, 8, 1000};
+  Stream g;
+  ASSERT_EQ(RngStream_SetSeed(g, target.data()), 0);
+  RngStream_AdvanceState(g, 0, -1);
+  const State start = state(g);
+  const double top = 4294967087.0 * 2.328306549295728e-10;
+  EXPECT_EQ(RngStream_RandU01(g), top);
+  EXPECT_EQ(state(g), target);
+  RngStream_SetSeed(g, start.data());
+  RngStream_SetAntithetic(g, 1);
+  EXPECT_EQ(RngStream_RandU01(g), 1.0 - top);
 }
 
 // Uniformity of single numbers and of pairs, plain and with increased
