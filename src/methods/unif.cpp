@@ -38,8 +38,8 @@ void unif_info(MORV_GEN *gen, int help) {
   _morv_textbuf_append(info, "distribution: uniform (0,1)\n\n");
   _morv_textbuf_append(info, "method: UNIF (wrapper for UNIForm random number generator)\n\n");
   if (help)
-    _morv_textbuf_append(info,
-                         "[Remark: allows using uniform random number generator in MORVEL framework]\n");
+    _morv_textbuf_append(
+        info, "[Remark: allows using uniform random number generator in MORVEL framework]\n");
 }
 
 MORV_GEN *unif_init(MORV_PAR *par) {

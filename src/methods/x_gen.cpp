@@ -90,7 +90,8 @@ int _morv_sample_discr_error(MORV_GEN *) {
 
 static int fill_error(double *vec, int n) {
   _morv_errno = MORV_ERR_GEN_CONDITION;
-  for (int i = 0; i < n; ++i) vec[i] = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < n; ++i)
+    vec[i] = std::numeric_limits<double>::infinity();
   return MORV_FAILURE;
 }
 
@@ -299,7 +300,8 @@ MORV_GEN **_morv_gen_list_set(MORV_GEN *gen, int n_gen_list) {
     return nullptr;
   }
   auto **list = static_cast<MORV_GEN **>(_morv_alloc(sizeof(MORV_GEN *) * n_gen_list));
-  for (int i = 0; i < n_gen_list; ++i) list[i] = gen;
+  for (int i = 0; i < n_gen_list; ++i)
+    list[i] = gen;
   return list;
 }
 
@@ -320,9 +322,11 @@ MORV_GEN **_morv_gen_list_clone(MORV_GEN *const *gen_list, int n_gen_list) {
   auto **clone = static_cast<MORV_GEN **>(_morv_alloc(sizeof(MORV_GEN *) * n_gen_list));
   if (n_gen_list > 1 && gen_list[0] == gen_list[1]) {
     MORV_GEN *shared = gen_list[0]->clone(gen_list[0]);
-    for (int i = 0; i < n_gen_list; ++i) clone[i] = shared;
+    for (int i = 0; i < n_gen_list; ++i)
+      clone[i] = shared;
   } else {
-    for (int i = 0; i < n_gen_list; ++i) clone[i] = gen_list[i]->clone(gen_list[i]);
+    for (int i = 0; i < n_gen_list; ++i)
+      clone[i] = gen_list[i]->clone(gen_list[i]);
   }
   return clone;
 }

@@ -1,0 +1,287 @@
+// DGT: inversion for a discrete distribution with a finite probability vector,
+// sped up by a guide table that tells for each of guide_size equal slices of
+// (0, 1) where the sequential search of the cumulated vector may start.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "methods/dgt_int.h"
+#include "methods/discr_table_int.h"
+
+namespace {
+constexpr const char *kName = "DGT";
+// vectors up to this length get the guide table built by accumulation
+constexpr int kVariantThreshold = 1000;
+
+inline morv_dgt_par *par_record(MORV_PAR *par) {
+  return static_cast<morv_dgt_par *>(par->method_par);
+}
+inline morv_dgt_gen *gen_record(const MORV_GEN *gen) {
+  return static_cast<morv_dgt_gen *>(gen->method_gen);
+}
+
+int dgt_sample(MORV_GEN *gen) {
+  const morv_dgt_gen *g = gen_record(gen);
+  const double u = _morv_call_urng(gen->urng);
+  // the guard entry at guide_size covers a uniform number of exactly 1
+  int j = g->guide_table[static_cast<int>(u * g->guide_size)];
+  const double target = u * g->sum;
+  const double *cumpv = g->cumpv;
+  // the first step without a branch (its outcome is a coin flip), the rest of
+  // the search is short and well predicted; the last entry always stops it
+  j += target > cumpv[j];
+  while (target > cumpv[j])
+    ++j;
+  return j + gen->distr->data.discr.domain[0];
+}
+
+// The smallest number u whose slice is a: the sampler's u g is at least a.
+double lowest_of_slice(int a, int gsize) {
+  double x = static_cast<double>(a) / gsize;
+  while (std::nextafter(x, 0.0) * gsize >= a)
+    x = std::nextafter(x, 0.0);
+  while (x * gsize < a)
+    x = std::nextafter(x, 1.0);
+  return x;
+}
+
+// Cumulated probabilities; ok becomes false if an entry is not a probability.
+// Kept out of line: inlined into the set-up, the running sum was given a
+// stack slot, which made the loop a chain of store-to-load round trips.
+[[gnu::noinline]] double cumulate(const double *pv, int n, double *cumpv, bool &ok) {
+  double s = 0.0;
+  bool good = true;
+  for (int i = 0; i < n; ++i) {
+    good &= discr_table_entry_ok(pv[i]);
+    s += pv[i];
+    cumpv[i] = s;
+  }
+  ok = good;
+  return s;
+}
+
+// Guide table with slice bounds by accumulation; returns the slice where the
+// search ran past the end of the vector through round-off, or gsize.
+int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double sum) {
+  const double step = sum / gsize;
+  double t = 0.0;
+  int i = 0;
+  for (int a = 0; a < gsize; ++a) {
+    while (t > cumpv[i])
+      if (++i == n) return a;
+    table[a] = i;
+    t += step;
+  }
+  return gsize;
+}
+
+// Builds cumulated vector and guide table from the distribution's PV.
+int dgt_make_tables(MORV_GEN *gen) {
+  morv_dgt_gen *g = gen_record(gen);
+  const double *pv = nullptr;
+  const int n = discr_table_get_pv(gen, &pv);
+  if (n <= 0) return MORV_ERR_DISTR_INCOMPLETE;
+  if (gen->variant == 0u)
+    gen->variant = (n <= kVariantThreshold) ? DGT_VARIANT_ADD : DGT_VARIANT_DIV;
+
+  // integer part of n times the factor, kept within the int range
+  const double size = std::floor(static_cast<double>(n) * g->guide_factor);
+  const int gsize = size < 1.0 ? 1 : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
+  g->guide_size = gsize;
+  g->cumpv =
+      static_cast<double *>(_morv_realloc(g->cumpv, static_cast<size_t>(n) * sizeof(double)));
+  g->n_cumpv = n;
+  g->guide_table = static_cast<int *>(
+      _morv_realloc(g->guide_table, (static_cast<size_t>(gsize) + 1) * sizeof(int)));
+
+  double *cumpv = g->cumpv;
+  bool ok = true;
+  g->sum = cumulate(pv, n, cumpv, ok);
+  if (!ok) return discr_table_report_entry(gen, pv, n);
+  if (int status = discr_table_check_sum(gen, g->sum); status != MORV_OK) return status;
+  if (g->sum <= 0.0) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities = 0");
+    return MORV_ERR_GEN_DATA;
+  }
+  const double sum = g->sum;
+
+  int *table = g->guide_table;
+  if (gen->variant == DGT_VARIANT_DIV) {
+    // Each entry's share of the sum tells up to which slice its cumulated
+    // probability reaches; a slice's first entry is the smallest one reaching
+    // it. Written without data-dependent branches: mark the last slice each
+    // entry reaches, then carry the smallest entry backwards.
+    const double scale = gsize / sum;
+    std::fill(table, table + gsize + 1, n - 1);
+    for (int i = n - 1; i >= 0; --i) {
+      const double reached = cumpv[i] * scale; // not negative: truncation is floor
+      table[reached < gsize ? static_cast<int>(reached) : gsize] = i;
+    }
+    int smallest = table[gsize];
+    for (int a = gsize - 1; a >= 0; --a)
+      table[a] = smallest = std::min(smallest, table[a]);
+  } else {
+    const int stop = fill_by_accumulation(table, gsize, cumpv, n, sum);
+    if (stop < gsize) {
+      _morv_warning(gen->genid, MORV_ERR_ROUNDOFF, "guide table");
+      for (int a = stop; a < gsize; ++a)
+        table[a] = n - 1;
+    }
+  }
+
+  // The slices' bounds are computed in floating point, so an entry may lie
+  // one index too far for the uniform numbers within a few ulps of its
+  // slice's lower bound; the search must never start past the inverse.
+  const double safe = sum / gsize * (1.0 - 8 * DBL_EPSILON);
+  for (int a = 1; a < gsize; ++a) {
+    int &j = table[a];
+    if (j == 0 || cumpv[j - 1] < a * safe) continue; // far enough below the slice
+    const double lowest = lowest_of_slice(a, gsize) * sum;
+    while (j > 0 && cumpv[j - 1] >= lowest)
+      --j;
+  }
+  // guard entry: a uniform number of 1 searches on from the last slice
+  table[gsize] = table[gsize - 1];
+  return MORV_OK;
+}
+
+int dgt_reinit(MORV_GEN *gen) {
+  gen->sample.discr = dgt_sample;
+  return dgt_make_tables(gen);
+}
+
+void dgt_free(MORV_GEN *gen) {
+  if (gen == nullptr) return;
+  if (gen->method != MORV_METH_DGT) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_INVALID, "");
+    return;
+  }
+  gen->sample.discr = nullptr;
+  morv_dgt_gen *g = gen_record(gen);
+  free(g->guide_table);
+  free(g->cumpv);
+  _morv_gen_free_common(gen);
+}
+
+MORV_GEN *dgt_clone(const MORV_GEN *gen) {
+  MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
+  const morv_dgt_gen *g = gen_record(gen);
+  morv_dgt_gen *c = gen_record(clone);
+  c->cumpv = nullptr;
+  c->guide_table = nullptr;
+  if (g->cumpv) {
+    const size_t bytes = static_cast<size_t>(g->n_cumpv) * sizeof(double);
+    c->cumpv = static_cast<double *>(_morv_alloc(bytes));
+    memcpy(c->cumpv, g->cumpv, bytes);
+  }
+  if (g->guide_table) {
+    const size_t bytes = (static_cast<size_t>(g->guide_size) + 1) * sizeof(int);
+    c->guide_table = static_cast<int *>(_morv_alloc(bytes));
+    memcpy(c->guide_table, g->guide_table, bytes);
+  }
+  return clone;
+}
+
+void dgt_info(MORV_GEN *gen, int help) {
+  morv_textbuf *info = gen->info_text;
+  const morv_dgt_gen *g = gen_record(gen);
+  _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
+  discr_table_info_distr(gen);
+  _morv_textbuf_append(info, "method: DGT (Guide Table)\n");
+  _morv_textbuf_append(info, "\n");
+  _morv_textbuf_append(info, "performance characteristics:\n");
+  _morv_textbuf_append(info, "   E [#look-ups] = %g\n", 1.0 + 1.0 / g->guide_factor);
+  _morv_textbuf_append(info, "\n");
+  if (help) {
+    _morv_textbuf_append(info, "parameters:\n");
+    _morv_textbuf_append(info, "   guidefactor = %g  %s\n", g->guide_factor,
+                         (gen->set & DGT_SET_GUIDEFACTOR) ? "" : "[default]");
+    if (gen->set & DGT_SET_VARIANT) _morv_textbuf_append(info, "   variant = %u\n", gen->variant);
+    _morv_textbuf_append(info, "\n");
+  }
+}
+
+MORV_GEN *dgt_init(MORV_PAR *par) {
+  if (par->method != MORV_METH_DGT) {
+    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
+    return nullptr;
+  }
+  MORV_GEN *gen = _morv_gen_create(par, sizeof(morv_dgt_gen));
+  gen->genid = _morv_make_genid(kName);
+  morv_dgt_gen *g = gen_record(gen);
+  g->sum = 0.0;
+  g->cumpv = nullptr;
+  g->guide_table = nullptr;
+  g->guide_size = 0;
+  g->guide_factor = par_record(par)->guide_factor;
+  g->n_cumpv = 0;
+  gen->sample.discr = dgt_sample;
+  gen->destroy = dgt_free;
+  gen->clone = dgt_clone;
+  gen->reinit = dgt_reinit;
+  gen->info = dgt_info;
+  _morv_par_free(par);
+
+  if (dgt_make_tables(gen) != MORV_OK) {
+    dgt_free(gen);
+    return nullptr;
+  }
+  return gen;
+}
+
+// setter preamble: a parameter object of this method
+bool check_par(const MORV_PAR *par) {
+  if (par == nullptr) {
+    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
+    return false;
+  }
+  if (par->method != MORV_METH_DGT) {
+    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+extern "C" {
+
+MORV_PAR *morv_dgt_new(const MORV_DISTR *distr) {
+  if (!discr_table_check_distr(distr, kName)) return nullptr;
+  MORV_PAR *par = _morv_par_create(sizeof(morv_dgt_par));
+  par_record(par)->guide_factor = 1.0;
+  par->distr = distr;
+  par->method = MORV_METH_DGT;
+  par->variant = 0u;
+  par->set = 0u;
+  par->urng = morv_get_default_urng();
+  par->urng_aux = nullptr;
+  par->debug = _morv_default_debugflags;
+  par->init = dgt_init;
+  return par;
+}
+
+int morv_dgt_set_guidefactor(MORV_PAR *par, double factor) {
+  if (!check_par(par)) return par ? MORV_ERR_PAR_INVALID : MORV_ERR_NULL_POINTER;
+  if (!(factor >= 0.0)) { // a NaN is refused as well
+    _morv_warning(kName, MORV_ERR_PAR_SET_FAILED, "relative table size < 0");
+    return MORV_ERR_PAR_SET_FAILED;
+  }
+  par_record(par)->guide_factor = factor;
+  par->set |= DGT_SET_GUIDEFACTOR;
+  return MORV_OK;
+}
+
+int morv_dgt_set_variant(MORV_PAR *par, unsigned variant) {
+  if (!check_par(par)) return par ? MORV_ERR_PAR_INVALID : MORV_ERR_NULL_POINTER;
+  if (variant != DGT_VARIANT_DIV && variant != DGT_VARIANT_ADD) {
+    _morv_warning(kName, MORV_ERR_PAR_VARIANT, "");
+    return MORV_ERR_PAR_VARIANT;
+  }
+  par->variant = variant;
+  par->set |= DGT_SET_VARIANT;
+  return MORV_OK;
+}
+
+} // extern "C"

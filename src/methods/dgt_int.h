@@ -1,0 +1,37 @@
+/* DGT: records of the guide table method. */
+#ifndef MORVEL_DGT_INT_H
+#define MORVEL_DGT_INT_H
+
+#include "methods/x_gen_int.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* set bits */
+#define DGT_SET_GUIDEFACTOR 0x10u
+#define DGT_SET_VARIANT 0x20u
+
+/* variants: how the guide table is built */
+#define DGT_VARIANT_DIV 1u
+#define DGT_VARIANT_ADD 2u
+
+struct morv_dgt_par {
+  double guide_factor;
+  int n_cumpv; /* entries allocated in cumpv */
+};
+
+struct morv_dgt_gen {
+  double sum;       /* last cumulated value */
+  double *cumpv;    /* cumulated probabilities, one per entry of the PV; owned */
+  int *guide_table; /* guide_size entries plus one guard entry; owned */
+  int guide_size;
+  double guide_factor;
+  int n_cumpv; /* entries allocated in cumpv */
+};
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,96 @@
+/* Pieces shared by the table methods for discrete distributions with a finite
+   probability vector (DGT, DAU). Header-only so that reports name the file of
+   the method that uses them. */
+#ifndef MORVEL_DISCR_TABLE_INT_H
+#define MORVEL_DISCR_TABLE_INT_H
+
+#include <climits>
+#include <cmath>
+
+#include "methods/x_gen_int.h"
+
+namespace {
+
+// Constructor checks: the distribution must be discrete and have a PV or a
+// mass function from which one can be tabulated at initialisation.
+inline bool discr_table_check_distr(const MORV_DISTR *distr, const char *name) {
+  if (distr == nullptr) {
+    _morv_error(name, MORV_ERR_NULL_POINTER, "");
+    return false;
+  }
+  if (distr->type != MORV_DISTR_DISCR) {
+    _morv_error(name, MORV_ERR_DISTR_INVALID, "");
+    return false;
+  }
+  const struct morv_distr_discr &d = distr->data.discr;
+  if (d.pv == nullptr || d.n_pv <= 0) {
+    const unsigned span = static_cast<unsigned>(d.domain[1]) - static_cast<unsigned>(d.domain[0]);
+    if (d.pmf != nullptr &&
+        (span < 100000u || ((distr->set & MORV_DS_PMFSUM) && d.domain[0] != INT_MIN))) {
+      _morv_warning(name, MORV_ERR_DISTR_INCOMPLETE, "PV. Try to compute it.");
+    } else {
+      _morv_error(name, MORV_ERR_DISTR_INCOMPLETE, "PV");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The PV of the generator's distribution, tabulated from its mass function
+// when missing. Returns its length, or 0 after a report.
+inline int discr_table_get_pv(MORV_GEN *gen, const double **pv) {
+  struct morv_distr_discr &d = gen->distr->data.discr;
+  if (d.pv == nullptr || d.n_pv <= 0) {
+    if (morv_distr_discr_make_pv(gen->distr) <= 0) {
+      _morv_error(gen->genid, MORV_ERR_DISTR_INCOMPLETE, "PV");
+      return 0;
+    }
+  }
+  *pv = d.pv;
+  return d.n_pv;
+}
+
+// true for an entry that is a probability: not negative, not NaN, finite
+inline bool discr_table_entry_ok(double p) { return (p >= 0.0) & (p <= 1.7976931348623157e308); }
+
+// Reports the first entry of the PV that is not a probability, against the
+// generator; for use once a pass over the vector found one.
+inline int discr_table_report_entry(const MORV_GEN *gen, const double *pv, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (pv[i] < 0.0) {
+      _morv_error(gen->genid, MORV_ERR_GEN_DATA, "probability < 0");
+      return MORV_ERR_GEN_DATA;
+    }
+    if (!std::isfinite(pv[i])) {
+      _morv_error(gen->genid, MORV_ERR_GEN_DATA, "probability not finite");
+      return MORV_ERR_GEN_DATA;
+    }
+  }
+  return MORV_OK;
+}
+
+// Checks the sum of a PV whose entries passed discr_table_check_entry.
+inline int discr_table_check_sum(const MORV_GEN *gen, double sum) {
+  if (!std::isfinite(sum)) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities not finite");
+    return MORV_ERR_GEN_DATA;
+  }
+  return MORV_OK;
+}
+
+// Distribution block of the information text.
+inline void discr_table_info_distr(const MORV_GEN *gen) {
+  morv_textbuf *info = gen->info_text;
+  const struct morv_distr_discr &d = gen->distr->data.discr;
+  _morv_textbuf_append(info, "distribution:\n");
+  _morv_distr_info_typename(gen);
+  const long long length = static_cast<long long>(d.domain[1]) - d.domain[0] + 1;
+  _morv_textbuf_append(info, "   functions = PV  [length=%lld%s]\n", length,
+                       d.pmf ? ", created from PMF" : "");
+  _morv_textbuf_append(info, "   domain    = (%d, %d)\n", d.domain[0], d.domain[1]);
+  _morv_textbuf_append(info, "\n");
+}
+
+} // namespace
+
+#endif
