@@ -5,25 +5,19 @@
 #include <limits>
 
 #include "parser/fparse_int.h"
+#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kSameEps = 2.220446049250313e-16;
-
-// equality relative to the smaller magnitude, so a comparison with 0 is exact
-bool same(double l, double r) {
-  const double tol = kSameEps * std::fmin(std::fabs(l), std::fabs(r));
-  const double d = l - r;
-  return !(d > tol) && !(d < -tol);
-}
 
 double ev_zero(double, double) { return 0.0; }
 double ev_less(double l, double r) { return l < r ? 1.0 : 0.0; }
-double ev_equal(double l, double r) { return same(l, r) ? 1.0 : 0.0; }
+// equality relative to the smaller magnitude, so a comparison with 0 is exact
+double ev_equal(double l, double r) { return _morv_FP_same(l, r) ? 1.0 : 0.0; }
 double ev_greater(double l, double r) { return l > r ? 1.0 : 0.0; }
 double ev_less_eq(double l, double r) { return l <= r ? 1.0 : 0.0; }
-double ev_unequal(double l, double r) { return same(l, r) ? 0.0 : 1.0; }
+double ev_unequal(double l, double r) { return _morv_FP_same(l, r) ? 0.0 : 1.0; }
 double ev_greater_eq(double l, double r) { return l >= r ? 1.0 : 0.0; }
 double ev_plus(double l, double r) { return l + r; }
 double ev_minus(double l, double r) { return l - r; }
