@@ -260,14 +260,8 @@ MORV_PAR *morv_dau_new(const MORV_DISTR *distr) {
 }
 
 int morv_dau_set_urnfactor(MORV_PAR *par, double factor) {
-  if (par == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (par->method != MORV_METH_DAU) {
-    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
-    return MORV_ERR_PAR_INVALID;
-  }
+  if (int status = discr_table_check_par(par, MORV_METH_DAU, kName); status != MORV_OK)
+    return status;
   if (!(factor >= 1.0)) { // a NaN is refused as well
     _morv_warning(kName, MORV_ERR_PAR_SET_FAILED, "relative urn size < 1.");
     return MORV_ERR_PAR_SET_FAILED;

@@ -231,18 +231,6 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
   return gen;
 }
 
-// setter preamble: a parameter object of this method
-bool check_par(const MORV_PAR *par) {
-  if (par == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return false;
-  }
-  if (par->method != MORV_METH_DGT) {
-    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
-    return false;
-  }
-  return true;
-}
 } // namespace
 
 extern "C" {
@@ -263,7 +251,8 @@ MORV_PAR *morv_dgt_new(const MORV_DISTR *distr) {
 }
 
 int morv_dgt_set_guidefactor(MORV_PAR *par, double factor) {
-  if (!check_par(par)) return par ? MORV_ERR_PAR_INVALID : MORV_ERR_NULL_POINTER;
+  if (int status = discr_table_check_par(par, MORV_METH_DGT, kName); status != MORV_OK)
+    return status;
   if (!(factor >= 0.0)) { // a NaN is refused as well
     _morv_warning(kName, MORV_ERR_PAR_SET_FAILED, "relative table size < 0");
     return MORV_ERR_PAR_SET_FAILED;
@@ -274,7 +263,8 @@ int morv_dgt_set_guidefactor(MORV_PAR *par, double factor) {
 }
 
 int morv_dgt_set_variant(MORV_PAR *par, unsigned variant) {
-  if (!check_par(par)) return par ? MORV_ERR_PAR_INVALID : MORV_ERR_NULL_POINTER;
+  if (int status = discr_table_check_par(par, MORV_METH_DGT, kName); status != MORV_OK)
+    return status;
   if (variant != DGT_VARIANT_DIV && variant != DGT_VARIANT_ADD) {
     _morv_warning(kName, MORV_ERR_PAR_VARIANT, "");
     return MORV_ERR_PAR_VARIANT;

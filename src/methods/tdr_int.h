@@ -1,0 +1,197 @@
+/* TDR (transformed density rejection): records and internal routines shared
+   by the files of the method. */
+#ifndef MORVEL_TDR_INT_H
+#define MORVEL_TDR_INT_H
+
+#include <math.h>
+
+#include "methods/x_gen_int.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* variant bits */
+#define MORV_TDR_VARMASK_T 0x000fu /* transformation */
+#define MORV_TDR_VAR_T_SQRT 0x0001u /* T(f) = -1/sqrt(f) */
+#define MORV_TDR_VAR_T_LOG 0x0002u  /* T(f) = log(f) */
+#define MORV_TDR_VAR_T_POW 0x0003u  /* general power (refused) */
+
+#define MORV_TDR_VARMASK_VARIANT 0x00f0u
+#define MORV_TDR_VARIANT_GW 0x0010u
+#define MORV_TDR_VARIANT_PS 0x0020u
+#define MORV_TDR_VARIANT_IA 0x0030u
+
+#define MORV_TDR_VARFLAG_VERIFY 0x0100u
+#define MORV_TDR_VARFLAG_USECENTER 0x0200u
+#define MORV_TDR_VARFLAG_USEMODE 0x0400u
+#define MORV_TDR_VARFLAG_PEDANTIC 0x0800u
+#define MORV_TDR_VARFLAG_USEDARS 0x1000u
+
+/* set flags */
+#define MORV_TDR_SET_CPOINTS 0x001u
+#define MORV_TDR_SET_N_CPOINTS 0x002u
+#define MORV_TDR_SET_PERCENTILES 0x004u
+#define MORV_TDR_SET_N_PERCENTILES 0x008u
+#define MORV_TDR_SET_RETRY_NCPOINTS 0x010u
+#define MORV_TDR_SET_GUIDEFACTOR 0x020u
+#define MORV_TDR_SET_C 0x040u
+#define MORV_TDR_SET_MAX_SQHRATIO 0x080u
+#define MORV_TDR_SET_MAX_IVS 0x100u
+#define MORV_TDR_SET_USE_DARS 0x200u
+#define MORV_TDR_SET_DARS_FACTOR 0x400u
+
+struct morv_tdr_par {
+  double guide_factor;
+  const double *starting_cpoints; /* the caller's array, not copied here */
+  int n_starting_cpoints;
+  const double *percentiles; /* the caller's array, not copied here */
+  int n_percentiles;
+  int retry_ncpoints;
+  int max_intervals;
+  double max_sqhratio;
+  double bound_for_adding;
+  double c_T;
+  double darsfactor;
+  int darsrule;
+};
+
+/* One record per construction point, in a doubly linked list sorted by x.
+   The fields used by the sampling loops come first. */
+struct morv_tdr_interval {
+  double A_cum; /* cumulated hat area up to and including this interval */
+  struct morv_tdr_interval *next;
+  double x;           /* construction point */
+  double A_hat_right; /* GW: hat area right of ip; PS/IA: right of x */
+  /* constants of the inverse of the tangent piece at x:
+     T = -1/sqrt(f): Tfx^2 and Tfx*dTfx; T = log f: 1/fx and 1/dTfx (0 when dTfx = 0) */
+  double inv_a;
+  double inv_b;
+  /* immediate acceptance (IA): the point is accepted at once when V >= ia_lim
+     (-sq*A_hat, or +inf without squeeze); V is then scaled by ia_inv_sq, else
+     shifted by ia_sqA and scaled by ia_inv_rest = 1/(1-sq) */
+  double ia_lim;
+  double ia_inv_sq;
+  double ia_sqA;
+  double ia_inv_rest;
+  double sq;   /* GW: slope of the secant in T-space; PS/IA: squeeze/hat ratio */
+  double fx;   /* PDF(x) */
+  double Tfx;  /* T(fx); -inf when fx = 0 */
+  double dTfx; /* derivative of T(f(x)); +inf when fx = 0 */
+  double ip;   /* GW: tangent intersection with the successor; PS/IA: left boundary */
+  double fip;  /* PS/IA: PDF(ip) */
+  double A_hat;
+  double A_squeeze;
+  struct morv_tdr_interval *prev;
+};
+
+struct morv_tdr_gen {
+  double A_total;
+  double A_squeeze;
+  double c_T;
+  double U_min, U_max;
+  struct morv_tdr_interval *intervals;
+  int n_intervals;
+  int max_intervals;
+  double max_sqhratio;
+  double bound_for_adding;
+  struct morv_tdr_interval **guide; /* guide_size + 1 entries in use (the last repeats) */
+  int guide_size;
+  int guide_capacity;
+  double guide_factor;
+  double center;
+  double *starting_cpoints; /* owned */
+  int n_starting_cpoints;
+  double *percentiles; /* owned */
+  int n_percentiles;
+  int retry_ncpoints;
+  double darsfactor;
+  int darsrule;
+  int max_intervals_requested;
+};
+
+#define TDR_GEN(gen) ((struct morv_tdr_gen *)((gen)->method_gen))
+#define TDR_PAR(par) ((struct morv_tdr_par *)((par)->method_par))
+
+/* result of the interval routines: MORV_OK, MORV_ERR_SILENT (degenerate
+   interval), MORV_ERR_INFINITY (unbounded hat) or a hard failure */
+
+/* set-up (tdr_init) */
+MORV_GEN *_morv_tdr_init(MORV_PAR *par);
+struct morv_tdr_interval *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode);
+int _morv_tdr_gw_interval_parameter(MORV_GEN *gen, struct morv_tdr_interval *iv);
+int _morv_tdr_ps_interval_parameter(MORV_GEN *gen, struct morv_tdr_interval *iv);
+int _morv_tdr_make_guide_table(MORV_GEN *gen);
+double _morv_tdr_interval_area(const MORV_GEN *gen, const struct morv_tdr_interval *iv,
+                               double slope, double x);
+void _morv_tdr_free_intervals(MORV_GEN *gen);
+/* hat CDF at x (used by truncation) */
+double _morv_tdr_eval_cdfhat(const MORV_GEN *gen, double x);
+
+/* sampling and refinement (tdr_sample) */
+void _morv_tdr_choose_sampler(MORV_GEN *gen);
+int _morv_tdr_gw_improve_hat(MORV_GEN *gen, struct morv_tdr_interval *iv, double x, double fx);
+int _morv_tdr_ps_improve_hat(MORV_GEN *gen, struct morv_tdr_interval *iv, double x, double fx);
+/* inverse of the hat CDF at U in [0, 1] (not mapped into [U_min, U_max]): the
+   point, its interval, the hat and the squeeze there */
+double _morv_tdr_gw_hat_point(const MORV_GEN *gen, double U, struct morv_tdr_interval **interval,
+                              double *hx, double *sqx);
+double _morv_tdr_ps_hat_point(const MORV_GEN *gen, double U, struct morv_tdr_interval **interval,
+                              double *hx, double *sqx);
+int _morv_tdr_gw_interval_split(MORV_GEN *gen, struct morv_tdr_interval *iv, double x, double fx);
+int _morv_tdr_ps_interval_split(MORV_GEN *gen, struct morv_tdr_interval *iv, double x, double fx);
+
+/* DARS (tdr_dars) */
+int _morv_tdr_run_dars(MORV_GEN *gen);
+
+/* information text (tdr_info) */
+void _morv_tdr_info(MORV_GEN *gen, int help);
+
+/* reinitialisation, clone, destroy (tdr_init) */
+int _morv_tdr_reinit(MORV_GEN *gen);
+MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen);
+void _morv_tdr_free(MORV_GEN *gen);
+
+/* hat value of the tangent at iv at x, with all the special cases */
+double _morv_tdr_hat_value(const MORV_GEN *gen, const struct morv_tdr_interval *iv, double x);
+
+#ifdef __cplusplus
+}
+#endif
+
+/* ---- small inline pieces shared by set-up and sampling ------------------ */
+
+/* the density of the generator's distribution */
+static inline double _morv_tdr_pdf(const MORV_GEN *gen, double x) {
+  return gen->distr->data.cont.pdf(x, gen->distr);
+}
+
+static inline int _morv_tdr_is_log(const MORV_GEN *gen) {
+  return (gen->variant & MORV_TDR_VARMASK_T) == MORV_TDR_VAR_T_LOG;
+}
+
+/* Offset from iv->x of the point where the area below the tangent at iv,
+   measured from iv->x, equals the signed value V (negative to the left). */
+static inline double _morv_tdr_invert_sqrt(const struct morv_tdr_interval *iv, double V) {
+  return V * iv->inv_a / (1. - V * iv->inv_b);
+}
+
+static inline double _morv_tdr_invert_log(const struct morv_tdr_interval *iv, double V) {
+  const double Vf = V * iv->inv_a; /* V / fx */
+  const double z = iv->dTfx * Vf;
+  if (fabs(z) > 1.e-6) return log1p(z) * iv->inv_b;
+  if (fabs(z) > 1.e-8) return Vf * (1. - z / 2. + z * z / 3.);
+  return Vf * (1. - z / 2.);
+}
+
+/* hat value of the tangent at iv, at x (finite, interval record of positive density) */
+static inline double _morv_tdr_hat_sqrt(const struct morv_tdr_interval *iv, double x) {
+  const double t = iv->Tfx + iv->dTfx * (x - iv->x);
+  return 1. / (t * t);
+}
+
+static inline double _morv_tdr_hat_log(const struct morv_tdr_interval *iv, double x) {
+  return iv->fx * exp(iv->dTfx * (x - iv->x));
+}
+
+#endif

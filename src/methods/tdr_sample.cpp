@@ -1,0 +1,452 @@
+// TDR sampling: the three variants with and without checks, and the
+// refinement of the hat at rejected points.
+#include <cmath>
+#include <limits>
+
+#include "methods/tdr_int.h"
+#include "utils/numerics_int.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kEps100 = 2.220446049250313e-14;
+
+using iv_t = morv_tdr_interval;
+
+template <bool LOG> inline double invert(const iv_t *iv, double V) {
+  return LOG ? _morv_tdr_invert_log(iv, V) : _morv_tdr_invert_sqrt(iv, V);
+}
+
+template <bool LOG> inline double hat(const iv_t *iv, double x) {
+  return LOG ? _morv_tdr_hat_log(iv, x) : _morv_tdr_hat_sqrt(iv, x);
+}
+
+// interval search: the guide table gives the start, the cumulated areas the end
+inline iv_t *search(const morv_tdr_gen *G, double U) {
+  iv_t *iv = G->guide[static_cast<int>(U * G->guide_size)];
+  const double UA = U * G->A_total;
+  while (UA > iv->A_cum) iv = iv->next;
+  return iv;
+}
+
+inline double empty_generator(MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_DATA, "empty generator object");
+  return kInf;
+}
+
+inline bool pedantic(const MORV_GEN *gen) { return gen->variant & MORV_TDR_VARFLAG_PEDANTIC; }
+
+/* ---- plain sampling -------------------------------------------------------- */
+
+template <bool LOG> double sample_gw(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  MORV_URNG *urng = gen->urng;
+  for (;;) {
+    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
+    iv_t *L = search(G, U);
+    const iv_t *R = L->next;
+    double V = U * G->A_total - L->A_cum;
+    const iv_t *P;
+    if (-V < L->A_hat_right)
+      P = R; // right part, below the tangent at the successor
+    else {
+      V += L->A_hat;
+      P = L;
+    }
+    const double X = P->x + invert<LOG>(P, V);
+    const double W = _morv_call_urng(urng) * hat<LOG>(P, X);
+    if (W <= L->fx && W <= R->fx) return X;
+    if (L->A_squeeze > 0.) {
+      double s;
+      if (LOG)
+        s = L->fx * std::exp(L->sq * (X - L->x));
+      else {
+        const double t = L->Tfx + L->sq * (X - L->x);
+        s = 1. / (t * t);
+      }
+      if (W <= s) return X;
+    }
+    const double fx = _morv_tdr_pdf(gen, X);
+    if (G->n_intervals < G->max_intervals &&
+        _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+      return kInf;
+    if (W <= fx) return X;
+    urng = gen->urng_aux;
+  }
+}
+
+template <bool LOG> double sample_ps(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  MORV_URNG *urng = gen->urng;
+  for (;;) {
+    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
+    iv_t *L = search(G, U);
+    const double V = U * G->A_total - L->A_cum + L->A_hat_right;
+    const double X = L->x + invert<LOG>(L, V);
+    const double W = _morv_call_urng(urng);
+    if (W <= L->sq) return X; // proportional squeeze
+    const double fx = _morv_tdr_pdf(gen, X);
+    if (W * hat<LOG>(L, X) <= fx) return X;
+    if (G->n_intervals < G->max_intervals &&
+        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+      return kInf;
+    urng = gen->urng_aux;
+  }
+}
+
+template <bool LOG> double sample_ia(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  MORV_URNG *urng = gen->urng;
+  for (;;) {
+    const double U = _morv_call_urng(urng);
+    iv_t *L = search(G, U);
+    double V = U * G->A_total - L->A_cum;
+    if (V >= L->ia_lim) // inside the squeeze: accepted at once
+      return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
+    V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
+    const double X = L->x + invert<LOG>(L, V);
+    urng = gen->urng_aux;
+    const double W = _morv_call_urng(urng);
+    const double fx = _morv_tdr_pdf(gen, X);
+    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
+    if (G->n_intervals < G->max_intervals &&
+        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+      return kInf;
+  }
+}
+
+/* ---- sampling with checks -------------------------------------------------- */
+
+void check_point(MORV_GEN *gen, double X, double h, double s, double fx, bool plain_domain) {
+  const double *dom = gen->distr->data.cont.domain;
+  const bool outside = plain_domain ? (X < dom[0] || X > dom[1])
+                                    : (_morv_fp_cmp(X, dom[0], kEps100) < 0 ||
+                                       _morv_fp_cmp(X, dom[1], kEps100) > 0);
+  if (outside) _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
+  if (_morv_fp_cmp(fx, h, kEps100) > 0)
+    _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF > hat. Not T-concave!");
+  if (_morv_fp_cmp(fx, s, kEps100) < 0)
+    _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF < squeeze. Not T-concave!");
+}
+
+} // namespace
+
+extern "C" {
+
+double _morv_tdr_gw_hat_point(const MORV_GEN *gen, double U, iv_t **interval, double *hx,
+                              double *sqx) {
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  iv_t *L = search(G, U);
+  const iv_t *R = L->next;
+  double V = U * G->A_total - L->A_cum;
+  const iv_t *P;
+  if (-V < L->A_hat_right)
+    P = R;
+  else {
+    V += L->A_hat;
+    P = L;
+  }
+  const bool log = _morv_tdr_is_log(gen);
+  const double X =
+      P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
+  *interval = L;
+  *hx = _morv_tdr_hat_value(gen, P, X);
+  *sqx = 0.;
+  if (L->A_squeeze > 0.) {
+    if (log)
+      *sqx = L->fx * std::exp(L->sq * (X - L->x));
+    else {
+      const double t = L->Tfx + L->sq * (X - L->x);
+      *sqx = 1. / (t * t);
+    }
+  }
+  return X;
+}
+
+double _morv_tdr_ps_hat_point(const MORV_GEN *gen, double U, iv_t **interval, double *hx,
+                              double *sqx) {
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  iv_t *L = search(G, U);
+  const double V = U * G->A_total - L->A_cum + L->A_hat_right;
+  const double X =
+      L->x + (_morv_tdr_is_log(gen) ? _morv_tdr_invert_log(L, V) : _morv_tdr_invert_sqrt(L, V));
+  *interval = L;
+  *hx = _morv_tdr_hat_value(gen, L, X);
+  *sqx = L->sq * *hx;
+  return X;
+}
+
+} // extern "C"
+
+namespace {
+
+double sample_gw_check(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  MORV_URNG *urng = gen->urng;
+  for (;;) {
+    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
+    iv_t *L;
+    double h, s;
+    const double X = _morv_tdr_gw_hat_point(gen, U, &L, &h, &s);
+    const double fx = _morv_tdr_pdf(gen, X);
+    check_point(gen, X, h, s, fx, true);
+    const double W = _morv_call_urng(urng) * h;
+    if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
+    if (G->n_intervals < G->max_intervals &&
+        _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+      return kInf;
+    if (W <= fx) return X;
+    urng = gen->urng_aux;
+  }
+}
+
+double sample_ps_check(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  MORV_URNG *urng = gen->urng;
+  for (;;) {
+    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
+    iv_t *L;
+    double h, s;
+    const double X = _morv_tdr_ps_hat_point(gen, U, &L, &h, &s);
+    const double fx = _morv_tdr_pdf(gen, X);
+    const double W = _morv_call_urng(urng);
+    check_point(gen, X, h, s, fx, false);
+    if (W <= L->sq || fx >= W * h) return X;
+    if (G->n_intervals < G->max_intervals &&
+        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+      return kInf;
+    urng = gen->urng_aux;
+  }
+}
+
+double sample_ia_check(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  const bool log = _morv_tdr_is_log(gen);
+  MORV_URNG *urng = gen->urng;
+  for (;;) {
+    const double U = _morv_call_urng(urng);
+    iv_t *L = search(G, U);
+    double V = U * G->A_total - L->A_cum;
+    const bool immediate = L->sq > 0. && V >= -L->sq * L->A_hat;
+    V = immediate ? V / L->sq : (V + L->sq * L->A_hat) / (1. - L->sq);
+    V += L->A_hat_right;
+    const double X = L->x + (log ? _morv_tdr_invert_log(L, V) : _morv_tdr_invert_sqrt(L, V));
+    const double h = _morv_tdr_hat_value(gen, L, X);
+    const double fx = _morv_tdr_pdf(gen, X);
+    check_point(gen, X, h, L->sq * h, fx, false);
+    if (immediate) return X;
+    urng = gen->urng_aux;
+    const double W = _morv_call_urng(urng);
+    if (fx >= h * (L->sq + W * (1. - L->sq))) return X;
+    if (G->n_intervals < G->max_intervals &&
+        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+      return kInf;
+  }
+}
+
+/* ---- refinement ------------------------------------------------------------ */
+
+bool hard_failure(int r) { return r != MORV_OK && r != MORV_ERR_SILENT && r != MORV_ERR_INFINITY; }
+
+// merges the result of one more interval computation into r
+void merge_result(int *r, int next) {
+  if (next == MORV_OK) return;
+  if (hard_failure(next) || !hard_failure(*r)) *r = next;
+}
+
+int improve_hat(MORV_GEN *gen, iv_t *iv, double x, double fx,
+                int (*split)(MORV_GEN *, iv_t *, double, double)) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->max_sqhratio * G->A_total <= G->A_squeeze) {
+    G->max_intervals = G->n_intervals; // the hat is good enough: fixed from now on
+    return MORV_OK;
+  }
+  const int r = split(gen, iv, x, fx);
+  if (r == MORV_OK) {
+    _morv_tdr_make_guide_table(gen);
+    return MORV_OK;
+  }
+  // a split that was not done left the hat as it was: the table stays valid
+  if (!hard_failure(r)) return MORV_OK;
+  _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "");
+  if (pedantic(gen)) {
+    gen->sample.cont = _morv_sample_cont_error;
+    return MORV_ERR_GEN_CONDITION;
+  }
+  _morv_tdr_make_guide_table(gen);
+  return MORV_OK;
+}
+
+void split_failed(MORV_GEN *gen, int r) {
+  _morv_warning(gen->genid, MORV_ERR_GEN_DATA, "Cannot split interval at given point.");
+  if (hard_failure(r)) _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF not T-concave");
+}
+
+// share of the interval in the total (hat - squeeze) area, relative to the average
+bool not_worth_splitting(const morv_tdr_gen *G, const iv_t *iv) {
+  return (iv->A_hat - iv->A_squeeze) * G->n_intervals / (G->A_total - G->A_squeeze) <
+         G->bound_for_adding;
+}
+
+} // namespace
+
+extern "C" {
+
+void _morv_tdr_choose_sampler(MORV_GEN *gen) {
+  const bool log = _morv_tdr_is_log(gen);
+  const bool verify = gen->variant & MORV_TDR_VARFLAG_VERIFY;
+  MORV_SAMPLE_CONT_FN *fn;
+  switch (gen->variant & MORV_TDR_VARMASK_VARIANT) {
+  case MORV_TDR_VARIANT_GW:
+    fn = verify ? sample_gw_check : (log ? sample_gw<true> : sample_gw<false>);
+    break;
+  case MORV_TDR_VARIANT_IA:
+    fn = verify ? sample_ia_check : (log ? sample_ia<true> : sample_ia<false>);
+    break;
+  default: fn = verify ? sample_ps_check : (log ? sample_ps<true> : sample_ps<false>);
+  }
+  gen->sample.cont = fn;
+}
+
+int _morv_tdr_gw_improve_hat(MORV_GEN *gen, iv_t *iv, double x, double fx) {
+  return improve_hat(gen, iv, x, fx, _morv_tdr_gw_interval_split);
+}
+
+int _morv_tdr_ps_improve_hat(MORV_GEN *gen, iv_t *iv, double x, double fx) {
+  return improve_hat(gen, iv, x, fx, _morv_tdr_ps_interval_split);
+}
+
+int _morv_tdr_gw_interval_split(MORV_GEN *gen, iv_t *L, double x, double fx) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  iv_t *R = L->next;
+  if (x < L->x || x > R->x) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_DATA, "splitting point not in interval!");
+    return MORV_ERR_SILENT;
+  }
+  if (not_worth_splitting(G, L)) return MORV_ERR_SILENT;
+  if (fx < 0.) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "PDF(x) < 0.!");
+    return MORV_ERR_GEN_DATA;
+  }
+  const iv_t L0 = *L, R0 = *R;
+  iv_t *N = nullptr;
+  int r;
+  if (fx <= 0.) {
+    if (L->fx <= 0.)
+      L->x = x;
+    else if (R->fx <= 0.)
+      R->x = x;
+    else {
+      _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF not T-concave");
+      return MORV_ERR_GEN_CONDITION;
+    }
+    r = _morv_tdr_gw_interval_parameter(gen, L);
+  } else {
+    N = _morv_tdr_interval_new(gen, x, fx, 0);
+    if (N == nullptr) {
+      _morv_error(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "");
+      return MORV_ERR_SHOULD_NOT_HAPPEN;
+    }
+    N->prev = L;
+    N->next = R;
+    L->next = N;
+    R->prev = N;
+    r = _morv_tdr_gw_interval_parameter(gen, L);
+    merge_result(&r, _morv_tdr_gw_interval_parameter(gen, N));
+  }
+  if (r != MORV_OK) {
+    split_failed(gen, r);
+    *L = L0;
+    *R = R0;
+    if (N) {
+      free(N);
+      --G->n_intervals;
+    }
+    return r;
+  }
+  G->A_total += L->A_hat - L0.A_hat + (N ? N->A_hat : 0.);
+  G->A_squeeze += L->A_squeeze - L0.A_squeeze + (N ? N->A_squeeze : 0.);
+  return MORV_OK;
+}
+
+int _morv_tdr_ps_interval_split(MORV_GEN *gen, iv_t *L, double x, double fx) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  if (not_worth_splitting(G, L)) return MORV_ERR_SILENT;
+  if (x < L->ip || x > L->next->ip) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_DATA, "splitting point not in interval!");
+    return MORV_ERR_SILENT;
+  }
+  if (fx < 0.) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "PDF(x) < 0.!");
+    return MORV_ERR_GEN_DATA;
+  }
+  // the construction points around x
+  iv_t *A, *B;
+  if (x < L->x) {
+    A = L->prev;
+    B = L;
+  } else {
+    A = L;
+    B = L->next;
+  }
+  iv_t A0{}, B0 = *B;
+  if (A) A0 = *A;
+  iv_t *N = nullptr;
+  if (fx <= 0.) {
+    if (B->fip <= 0. && A == nullptr) {
+      B->ip = x; // the first interval now starts at x
+      B->fip = 0.;
+    } else if (B->fip <= 0. && A && B->next == nullptr) {
+      B->x = B->ip = x; // the last interval now ends at x
+      B->fip = 0.;
+    } else {
+      _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF not T-concave");
+      return MORV_ERR_GEN_CONDITION;
+    }
+  } else {
+    N = _morv_tdr_interval_new(gen, x, fx, 0);
+    if (N == nullptr) {
+      _morv_error(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "");
+      return MORV_ERR_SHOULD_NOT_HAPPEN;
+    }
+    N->prev = A;
+    N->next = B;
+    if (A) A->next = N;
+    B->prev = N;
+  }
+
+  int r = MORV_OK;
+  if (A) r = _morv_tdr_ps_interval_parameter(gen, A);
+  if (N) {
+    if (A == nullptr) {
+      N->ip = B->ip;
+      N->fip = B->fip;
+    }
+    merge_result(&r, _morv_tdr_ps_interval_parameter(gen, N));
+  }
+  if (B->next) merge_result(&r, _morv_tdr_ps_interval_parameter(gen, B));
+
+  if (r != MORV_OK) {
+    split_failed(gen, r);
+    if (A) *A = A0;
+    *B = B0;
+    if (N) {
+      free(N);
+      --G->n_intervals;
+    }
+    return r;
+  }
+  if (A == nullptr && N) G->intervals = N;
+  G->A_total += (A ? A->A_hat - A0.A_hat : 0.) + B->A_hat - B0.A_hat + (N ? N->A_hat : 0.);
+  G->A_squeeze += (A ? A->A_squeeze - A0.A_squeeze : 0.) + B->A_squeeze - B0.A_squeeze +
+                  (N ? N->A_squeeze : 0.);
+  return MORV_OK;
+}
+
+} // extern "C"
