@@ -129,7 +129,7 @@ TEST_F(ContStr, LogDensityText) {
     EXPECT_NEAR(morv_distr_cont_eval_dpdf(x, d.get()), -x * f, 1e-15);
   }
   EXPECT_EQ(take(morv_distr_cont_get_logpdfstr(d.get())), " - x^2 / 2");
-  EXPECT_EQ(take(morv_distr_cont_get_dlogpdfstr(d.get())),  " - ((2 * x) * 2) / 4");
+  EXPECT_EQ(take(morv_distr_cont_get_dlogpdfstr(d.get())), " - ((2 * x) * 2) / 4");
   EXPECT_EQ(take(morv_distr_cont_get_pdfstr(d.get())), "<null>");
   // without a derivative the log-density stays
   Distr e = cont();
