@@ -136,15 +136,17 @@ private:
     return node(p_->token[pos], p_->tpos[pos], pos, l, r);
   }
 
-  Sub simple_expression() {
-    Sub l = sterm();
-    while (l.node != nullptr && kind() == SYM_ADDOP) {
+  // l { operator of the kind next }, grouped to the left
+  Sub left_assoc(Sub l, int op_kind, Sub (Parser::*next)()) {
+    while (l.node != nullptr && kind() == op_kind) {
       const int pos = p_->tno++;
-      Sub r = term();
+      Sub r = (this->*next)();
       l = node(p_->token[pos], p_->tpos[pos], pos, l, r);
     }
     return l;
   }
+
+  Sub simple_expression() { return left_assoc(sterm(), SYM_ADDOP, &Parser::term); }
 
   Sub sterm() {
     if (symbol() == S_PLUS) {
@@ -159,15 +161,7 @@ private:
     return term();
   }
 
-  Sub term() {
-    Sub l = factor();
-    while (l.node != nullptr && kind() == SYM_MULOP) {
-      const int pos = p_->tno++;
-      Sub r = factor();
-      l = node(p_->token[pos], p_->tpos[pos], pos, l, r);
-    }
-    return l;
-  }
+  Sub term() { return left_assoc(factor(), SYM_MULOP, &Parser::factor); }
 
   Sub factor() {
     Sub b = base();
