@@ -78,8 +78,8 @@ int next_symbol(fparse_pdata *p, char *scratch) {
       digits = digits || frac_end > pos + 1;
       pos = frac_end;
     }
-    // an exponent only when digits follow, so "2e" stays the number 2 and
-    // the constant e instead of silently dropping the letter
+    // An exponent only when digits follow: "2e" is the number 2 followed by
+    // the constant e (which the grammar refuses), not 2 with the letter lost.
     if (s[pos] == 'e') {
       int q = pos + 1;
       if (s[q] == '+' || s[q] == '-') ++q;
