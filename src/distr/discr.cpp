@@ -187,6 +187,7 @@ void discr_free(MORV_DISTR *distr) {
     return;
   }
   free(DISTR.pv);
+  _morv_distr_discr_free_trees(distr);
   _morv_distr_free_header(distr);
 }
 
@@ -195,6 +196,7 @@ MORV_DISTR *discr_clone(const MORV_DISTR *distr) {
   auto *clone = static_cast<MORV_DISTR *>(_morv_alloc(sizeof(MORV_DISTR)));
   memcpy(static_cast<void *>(clone), distr, sizeof(MORV_DISTR));
   clone->name_str = nullptr;
+  _morv_distr_discr_clone_trees(clone);
   _morv_distr_clone_header(clone, distr);
   if (DISTR.n_pv > 0 && DISTR.pv) {
     const size_t bytes = static_cast<size_t>(DISTR.n_pv) * sizeof(double);
