@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -38,17 +39,14 @@ void set_inverse_constants(const MORV_GEN *gen, iv_t *iv) {
   }
 }
 
-// the constants of immediate acceptance (they depend on sq and A_hat)
+// the constants of immediate acceptance outside the squeeze (they depend on
+// sq and A_hat)
 void set_ia_constants(iv_t *iv) {
   if (iv->sq > 0.) {
     iv->ia_sqA = iv->sq * iv->A_hat;
-    iv->ia_lim = -iv->ia_sqA;
-    iv->ia_inv_sq = 1. / iv->sq;
     iv->ia_inv_rest = (iv->sq < 1.) ? 1. / (1. - iv->sq) : 0.;
   } else {
     iv->ia_sqA = 0.;
-    iv->ia_lim = kInf;
-    iv->ia_inv_sq = 0.;
     iv->ia_inv_rest = 1.;
   }
 }
@@ -341,6 +339,8 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     const double size = G->guide_factor > 0. ? std::floor(G->guide_factor * G->max_intervals) : 1.;
     G->guide_capacity = static_cast<int>(std::clamp(size, 1., kMaxGuide));
     G->guide = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<const morv_tdr_row **>(
+        _morv_alloc(sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
   }
 
   double A_cum = 0., A_sq = 0.;
@@ -359,6 +359,8 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     G->guide_capacity = G->guide_size;
     G->guide =
         static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<const morv_tdr_row **>(
+        _morv_realloc(G->row_guide, sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
   }
 
   const double step = G->A_total / G->guide_size;
@@ -383,7 +385,68 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
   // rounds up to size) point to the record where filling stopped
   for (; j <= G->guide_size; ++j)
     G->guide[j] = R;
+  _morv_tdr_make_rows(gen);
   return MORV_OK;
+}
+
+void _morv_tdr_make_rows(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  G->U_range = G->U_max - G->U_min;
+  if ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW || G->row_guide == nullptr)
+    return; // GW samples from the records
+  // one row per record: the closing record's row is never reached by a search
+  // (its A_cum equals the one before) but keeps the guide entries that point
+  // to it valid; behind it a row that stops any search
+  int n = 0;
+  for (const iv_t *iv = G->intervals; iv; iv = iv->next)
+    ++n;
+  n = std::max(n, 1);
+  if (n + 1 > G->rows_capacity) {
+    free(G->rows_mem);
+    free(G->row_iv);
+    G->rows_capacity = std::max(n + 1, 2 * G->rows_capacity);
+    constexpr size_t line = 64;
+    G->rows_mem = _morv_alloc(sizeof(morv_tdr_row) * G->rows_capacity + line - 1);
+    const auto at = reinterpret_cast<uintptr_t>(G->rows_mem);
+    G->rows = reinterpret_cast<morv_tdr_row *>((at + line - 1) / line * line);
+    memset(static_cast<void *>(G->rows), 0, sizeof(morv_tdr_row) * G->rows_capacity);
+    G->row_iv = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * G->rows_capacity));
+  }
+
+  const bool ia = (gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_IA;
+  int i = 0;
+  for (iv_t *iv = G->intervals; iv; iv = iv->next, ++i) {
+    morv_tdr_row &r = G->rows[i];
+    G->row_iv[i] = iv;
+    r.A_cum = iv->A_cum;
+    r.A_hat_right = iv->A_hat_right;
+    r.x = iv->x;
+    r.inv_a = iv->inv_a;
+    r.inv_b = iv->inv_b;
+    r.dTfx = iv->dTfx;
+    if (!ia) {
+      r.sq = iv->sq;
+      r.ia_inv_sq = 0.;
+    } else if (iv->sq > 0.) {
+      r.ia_lim = -iv->ia_sqA;
+      r.ia_inv_sq = 1. / iv->sq;
+    } else {
+      r.ia_lim = kInf; // no squeeze: every point is tested
+      r.ia_inv_sq = 0.;
+    }
+  }
+  G->rows[n] = G->rows[n - 1];
+  G->rows[n].A_cum = kInf;
+  // the guide table in rows: the same entries
+  i = 0;
+  const iv_t *iv = G->intervals;
+  for (int j = 0; j <= G->guide_size; ++j) {
+    while (iv && iv != G->guide[j]) {
+      iv = iv->next;
+      ++i;
+    }
+    G->row_guide[j] = G->rows + std::min(i, n - 1);
+  }
 }
 
 } // extern "C"
@@ -718,6 +781,11 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->n_intervals = 0;
   G->guide = nullptr;
   G->guide_size = G->guide_capacity = 0;
+  G->row_guide = nullptr;
+  G->rows = nullptr;
+  G->rows_mem = nullptr;
+  G->row_iv = nullptr;
+  G->rows_capacity = 0;
   G->guide_factor = P->guide_factor;
   G->c_T = P->c_T;
   G->darsfactor = P->darsfactor;
@@ -827,6 +895,7 @@ int _morv_tdr_reinit(MORV_GEN *gen) {
     G->U_min = _morv_tdr_eval_cdfhat(gen, D.trunc[0]);
     G->U_max = (D.trunc[1] >= D.domain[1]) ? 1. : _morv_tdr_eval_cdfhat(gen, D.trunc[1]);
     G->max_intervals = G->n_intervals;
+    _morv_tdr_make_rows(gen);
   }
   return MORV_OK;
 }
@@ -856,6 +925,11 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   C->percentiles = G->percentiles ? copy_array(G->percentiles, G->n_percentiles) : nullptr;
   C->guide = nullptr;
   C->guide_size = C->guide_capacity = 0;
+  C->row_guide = nullptr;
+  C->rows = nullptr;
+  C->rows_mem = nullptr;
+  C->row_iv = nullptr;
+  C->rows_capacity = 0;
   if (C->intervals) _morv_tdr_make_guide_table(clone);
   return clone;
 }
@@ -872,6 +946,9 @@ void _morv_tdr_free(MORV_GEN *gen) {
   free(G->starting_cpoints);
   free(G->percentiles);
   free(G->guide);
+  free(G->row_guide);
+  free(G->rows_mem);
+  free(G->row_iv);
   _morv_gen_free_common(gen);
 }
 

@@ -2,6 +2,7 @@
 // refinement of the hat at rejected points.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -96,43 +97,75 @@ template <bool LOG> double sample_gw(MORV_GEN *gen) {
   }
 }
 
+/* PS and IA read the rows (see morv_tdr_row): one cache line per trial */
+
+using row_t = morv_tdr_row;
+
+// the row of the interval for U (as search() on the records)
+inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
+  const row_t *r = G->row_guide[static_cast<int>(U * G->guide_dsize)];
+  r += static_cast<std::ptrdiff_t>(UA > r->A_cum);
+  while (UA > r->A_cum)
+    ++r;
+  return r;
+}
+
+template <bool LOG> inline double row_point(const row_t *r, double V) {
+  return r->x + (LOG ? _morv_tdr_invert_log_by(V, r->inv_a, r->dTfx, r->inv_b)
+                     : _morv_tdr_invert_sqrt_by(V, r->inv_a, r->inv_b));
+}
+
+inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv[r - G->rows]; }
+
+// PS: the point of the hat for the uniform u and its row
+template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, const row_t **row) {
+  const double U = G->U_min + u * G->U_range;
+  // U rounded above 1 must not lead the search past the last interval
+  const double UA = std::min(U * G->A_total, G->A_total);
+  const row_t *r = row_search(G, U, UA);
+  *row = r;
+  return row_point<LOG>(r, UA - r->A_cum + r->A_hat_right);
+}
+
 // PS after a point outside the proportional squeeze: the test with the
 // density, then further trials with the auxiliary uniform generator
 template <bool LOG>
-[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, morv_tdr_gen *G, iv_t *L, double X,
-                                             double W) {
+[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, const row_t *r, double X, double W) {
   for (MORV_URNG *urng = gen->urng_aux;;) {
+    morv_tdr_gen *G = TDR_GEN(gen);
+    iv_t *L = record_of(G, r);
     const double fx = _morv_tdr_pdf(gen, X);
     if (W * hat<LOG>(L, X) <= fx) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    L = search(G, U);
-    X = L->x + invert<LOG>(L, U * G->A_total - L->A_cum + L->A_hat_right);
+    const double u = _morv_call_urng(urng);
     W = _morv_call_urng(urng);
-    if (W <= L->sq) return X;
+    X = ps_point<LOG>(TDR_GEN(gen), u, &r);
+    if (W <= r->sq) return X;
   }
 }
 
 template <bool LOG> double sample_ps(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
-  if (G->intervals == nullptr) return empty_generator(gen);
-  MORV_URNG *urng = gen->urng;
-  const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-  iv_t *L = search(G, U);
-  const double X = L->x + invert<LOG>(L, U * G->A_total - L->A_cum + L->A_hat_right);
-  const double W = _morv_call_urng(urng);
-  if (W <= L->sq) return X; // proportional squeeze
-  return sample_ps_rejection<LOG>(gen, G, L, X, W);
+  if (TDR_GEN(gen)->intervals == nullptr) return empty_generator(gen);
+  // both uniforms first: only gen has to be kept across the calls
+  const double u = _morv_call_urng(gen->urng);
+  const double W = _morv_call_urng(gen->urng);
+  const row_t *r;
+  const double X = ps_point<LOG>(TDR_GEN(gen), u, &r);
+  if (W <= r->sq) return X; // proportional squeeze
+  return sample_ps_rejection<LOG>(gen, r, X, W);
 }
 
 // IA after a point outside the squeeze: the test with the density, then
 // further trials with the auxiliary uniform generator
 template <bool LOG>
-[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, morv_tdr_gen *G, iv_t *L, double V) {
+[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, const row_t *r, double V) {
   MORV_URNG *urng = gen->urng_aux;
   for (;;) {
+    morv_tdr_gen *G = TDR_GEN(gen);
+    iv_t *L = record_of(G, r);
+    // the part below the hat outside the squeeze, stretched over the interval
     V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
     const double X = L->x + invert<LOG>(L, V);
     const double W = _morv_call_urng(urng);
@@ -141,22 +174,25 @@ template <bool LOG>
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
+    G = TDR_GEN(gen);
     const double U = _morv_call_urng(urng);
-    L = search(G, U);
-    V = U * G->A_total - L->A_cum;
-    if (V >= L->ia_lim) return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
+    const double UA = U * G->A_total;
+    r = row_search(G, U, UA);
+    V = UA - r->A_cum;
+    if (V >= r->ia_lim) return row_point<LOG>(r, V * r->ia_inv_sq + r->A_hat_right);
   }
 }
 
 template <bool LOG> double sample_ia(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
-  if (G->intervals == nullptr) return empty_generator(gen);
+  if (TDR_GEN(gen)->intervals == nullptr) return empty_generator(gen);
   const double U = _morv_call_urng(gen->urng);
-  const iv_t *L = search(G, U);
-  const double V = U * G->A_total - L->A_cum;
-  if (V >= L->ia_lim) // inside the squeeze: accepted at once
-    return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
-  return sample_ia_rejection<LOG>(gen, G, const_cast<iv_t *>(L), V);
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  const double UA = U * G->A_total;
+  const row_t *r = row_search(G, U, UA);
+  const double V = UA - r->A_cum;
+  if (V >= r->ia_lim) // inside the squeeze: accepted at once
+    return row_point<LOG>(r, V * r->ia_inv_sq + r->A_hat_right);
+  return sample_ia_rejection<LOG>(gen, r, V);
 }
 
 /* ---- sampling with checks -------------------------------------------------- */
