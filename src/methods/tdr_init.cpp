@@ -339,8 +339,8 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     const double size = G->guide_factor > 0. ? std::floor(G->guide_factor * G->max_intervals) : 1.;
     G->guide_capacity = static_cast<int>(std::clamp(size, 1., kMaxGuide));
     G->guide = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * (G->guide_capacity + 1)));
-    G->row_guide = static_cast<const morv_tdr_row **>(
-        _morv_alloc(sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<morv_tdr_row_guide *>(
+        _morv_alloc(sizeof(morv_tdr_row_guide) * (G->guide_capacity + 1)));
   }
 
   double A_cum = 0., A_sq = 0.;
@@ -359,8 +359,8 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     G->guide_capacity = G->guide_size;
     G->guide =
         static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
-    G->row_guide = static_cast<const morv_tdr_row **>(
-        _morv_realloc(G->row_guide, sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<morv_tdr_row_guide *>(
+        _morv_realloc(G->row_guide, sizeof(morv_tdr_row_guide) * (G->guide_capacity + 1)));
   }
 
   const double step = G->A_total / G->guide_size;
@@ -414,25 +414,30 @@ void _morv_tdr_make_rows(MORV_GEN *gen) {
   }
 
   const bool ia = (gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_IA;
+  const bool ratio = ia && !_morv_tdr_is_log(gen);
   int i = 0;
   for (iv_t *iv = G->intervals; iv; iv = iv->next, ++i) {
     morv_tdr_row &r = G->rows[i];
     G->row_iv[i] = iv;
     r.A_cum = iv->A_cum;
-    r.A_hat_right = iv->A_hat_right;
     r.x = iv->x;
-    r.inv_a = iv->inv_a;
-    r.inv_b = iv->inv_b;
-    r.dTfx = iv->dTfx;
-    if (!ia) {
+    const double inv_sq = (iv->sq > 0.) ? 1. / iv->sq : 0.;
+    if (ia)
+      r.ia_lim = (iv->sq > 0.) ? -iv->ia_sqA : kInf; // no squeeze: every point is tested
+    else
       r.sq = iv->sq;
-      r.ia_inv_sq = 0.;
-    } else if (iv->sq > 0.) {
-      r.ia_lim = -iv->ia_sqA;
-      r.ia_inv_sq = 1. / iv->sq;
+    if (ratio) {
+      // V*inv_a/(1 - V*inv_b) at V = V0*inv_sq + A_hat_right, as a ratio in V0
+      r.ratio.num_a = iv->inv_a * inv_sq;
+      r.ratio.num_b = iv->inv_a * iv->A_hat_right;
+      r.ratio.den_a = -iv->inv_b * inv_sq;
+      r.ratio.den_b = 1. - iv->inv_b * iv->A_hat_right;
     } else {
-      r.ia_lim = kInf; // no squeeze: every point is tested
-      r.ia_inv_sq = 0.;
+      r.piece.A_hat_right = iv->A_hat_right;
+      r.piece.inv_a = iv->inv_a;
+      r.piece.inv_b = iv->inv_b;
+      r.piece.dTfx = iv->dTfx;
+      r.piece.ia_inv_sq = inv_sq;
     }
   }
   G->rows[n] = G->rows[n - 1];
@@ -445,7 +450,9 @@ void _morv_tdr_make_rows(MORV_GEN *gen) {
       iv = iv->next;
       ++i;
     }
-    G->row_guide[j] = G->rows + std::min(i, n - 1);
+    const morv_tdr_row *r = G->rows + std::min(i, n - 1);
+    G->row_guide[j].row = r;
+    G->row_guide[j].A_cum = r->A_cum;
   }
 }
 

@@ -88,29 +88,48 @@ struct morv_tdr_interval {
 
 /* PS and IA sample from a compact copy of what they read of each interval:
    one row of one cache line per interval, in list order (the successor of a
-   row is the next row), rebuilt with the guide table. The values are those
-   of the records, so that both give the same points. */
+   row is the next row), rebuilt with the guide table. */
+
+/* PS, and IA with T = log f: the values of the record, so that PS gives the
+   points of the records; IA first maps V to V*ia_inv_sq + A_hat_right */
+struct morv_tdr_row_piece {
+  double A_hat_right, inv_a, inv_b, dTfx, ia_inv_sq;
+};
+
+/* IA with T = -1/sqrt(f): the inverse of the tangent piece over the squeeze
+   part as one ratio in V, x + (num_a*V + num_b)/(den_a*V + den_b), which
+   saves two dependent operations */
+struct morv_tdr_row_ratio {
+  double num_a, num_b, den_a, den_b;
+};
+
 struct morv_tdr_row {
-  double A_cum;       /* cumulated hat area up to and including the interval */
-  double A_hat_right; /* hat area right of x */
-  double x;           /* construction point */
-  double inv_a;       /* constants of the inverse, as in the record */
-  double inv_b;
-  double dTfx; /* T = log f: the slope of the tangent (the inverse needs it) */
-  /* PS: sq, the squeeze ratio. IA: immediate acceptance when V >= ia_lim
-     (-sq*A_hat, or +inf without squeeze); V is then scaled by ia_inv_sq */
+  double A_cum; /* cumulated hat area up to and including the interval */
+  double x;     /* construction point */
+  /* PS: sq, the squeeze ratio. IA: the point is accepted at once when
+     V = U*A_total - A_cum >= ia_lim (-sq*A_hat; +inf without squeeze) */
   union {
     double sq;
     double ia_lim;
   };
-  double ia_inv_sq;
+  union {
+    struct morv_tdr_row_piece piece;
+    struct morv_tdr_row_ratio ratio;
+  };
+};
+
+/* entry of the guide table of the rows: the first row of the cell and its
+   cumulated area, so that the first step of the search needs no row */
+struct morv_tdr_row_guide {
+  double A_cum;
+  const struct morv_tdr_row *row;
 };
 
 struct morv_tdr_gen {
   /* read by every draw of PS and IA */
   struct morv_tdr_interval *intervals;
-  const struct morv_tdr_row **row_guide; /* guide_size + 1 entries, as guide */
-  double guide_dsize;                    /* guide_size as a double, for the search */
+  struct morv_tdr_row_guide *row_guide; /* guide_size + 1 entries, as guide */
+  double guide_dsize;                   /* guide_size as a double, for the search */
   double A_total;
   double U_min, U_range;             /* PS: U = U_min + u*U_range, U_range = U_max - U_min */
   struct morv_tdr_row *rows;         /* aligned to a cache line inside rows_mem */

@@ -103,16 +103,25 @@ using row_t = morv_tdr_row;
 
 // the row of the interval for U (as search() on the records)
 inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
-  const row_t *r = G->row_guide[static_cast<int>(U * G->guide_dsize)];
-  r += static_cast<std::ptrdiff_t>(UA > r->A_cum);
+  const morv_tdr_row_guide &g = G->row_guide[static_cast<int>(U * G->guide_dsize)];
+  const row_t *r = g.row + static_cast<std::ptrdiff_t>(UA > g.A_cum);
   while (UA > r->A_cum)
     ++r;
   return r;
 }
 
+// the point for the area V measured from x, by the values of the record
 template <bool LOG> inline double row_point(const row_t *r, double V) {
-  return r->x + (LOG ? _morv_tdr_invert_log_by(V, r->inv_a, r->dTfx, r->inv_b)
-                     : _morv_tdr_invert_sqrt_by(V, r->inv_a, r->inv_b));
+  const morv_tdr_row_piece &p = r->piece;
+  return r->x + (LOG ? _morv_tdr_invert_log_by(V, p.inv_a, p.dTfx, p.inv_b)
+                     : _morv_tdr_invert_sqrt_by(V, p.inv_a, p.inv_b));
+}
+
+// IA: the point for V = U*A_total - A_cum inside the squeeze
+template <bool LOG> inline double ia_point(const row_t *r, double V) {
+  if (LOG) return row_point<LOG>(r, V * r->piece.ia_inv_sq + r->piece.A_hat_right);
+  const morv_tdr_row_ratio &q = r->ratio;
+  return r->x + (q.num_a * V + q.num_b) / (q.den_a * V + q.den_b);
 }
 
 inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv[r - G->rows]; }
@@ -124,7 +133,7 @@ template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, cons
   const double UA = std::min(U * G->A_total, G->A_total);
   const row_t *r = row_search(G, U, UA);
   *row = r;
-  return row_point<LOG>(r, UA - r->A_cum + r->A_hat_right);
+  return row_point<LOG>(r, UA - r->A_cum + r->piece.A_hat_right);
 }
 
 // PS after a point outside the proportional squeeze: the test with the
@@ -179,7 +188,7 @@ template <bool LOG>
     const double UA = U * G->A_total;
     r = row_search(G, U, UA);
     V = UA - r->A_cum;
-    if (V >= r->ia_lim) return row_point<LOG>(r, V * r->ia_inv_sq + r->A_hat_right);
+    if (V >= r->ia_lim) return ia_point<LOG>(r, V);
   }
 }
 
@@ -190,8 +199,7 @@ template <bool LOG> double sample_ia(MORV_GEN *gen) {
   const double UA = U * G->A_total;
   const row_t *r = row_search(G, U, UA);
   const double V = UA - r->A_cum;
-  if (V >= r->ia_lim) // inside the squeeze: accepted at once
-    return row_point<LOG>(r, V * r->ia_inv_sq + r->A_hat_right);
+  if (V >= r->ia_lim) return ia_point<LOG>(r, V); // inside the squeeze: accepted at once
   return sample_ia_rejection<LOG>(gen, r, V);
 }
 
