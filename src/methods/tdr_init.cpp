@@ -339,8 +339,10 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     const double size = G->guide_factor > 0. ? std::floor(G->guide_factor * G->max_intervals) : 1.;
     G->guide_capacity = static_cast<int>(std::clamp(size, 1., kMaxGuide));
     G->guide = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * (G->guide_capacity + 1)));
-    G->row_guide = static_cast<morv_tdr_row_guide *>(
-        _morv_alloc(sizeof(morv_tdr_row_guide) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<const morv_tdr_row **>(
+        _morv_alloc(sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
+    G->row_guide_A_cum =
+        static_cast<double *>(_morv_alloc(sizeof(double) * (G->guide_capacity + 1)));
   }
 
   double A_cum = 0., A_sq = 0.;
@@ -359,8 +361,10 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     G->guide_capacity = G->guide_size;
     G->guide =
         static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
-    G->row_guide = static_cast<morv_tdr_row_guide *>(
-        _morv_realloc(G->row_guide, sizeof(morv_tdr_row_guide) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<const morv_tdr_row **>(
+        _morv_realloc(G->row_guide, sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
+    G->row_guide_A_cum = static_cast<double *>(
+        _morv_realloc(G->row_guide_A_cum, sizeof(double) * (G->guide_capacity + 1)));
   }
 
   const double step = G->A_total / G->guide_size;
@@ -392,6 +396,7 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
 void _morv_tdr_make_rows(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   G->U_range = G->U_max - G->U_min;
+  G->full_range = G->U_min == 0. && G->U_range == 1.;
   if ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW || G->row_guide == nullptr)
     return; // GW samples from the records
   // one row per record: the closing record's row is never reached by a search
@@ -427,11 +432,11 @@ void _morv_tdr_make_rows(MORV_GEN *gen) {
     else
       r.sq = iv->sq;
     if (ratio) {
-      // V*inv_a/(1 - V*inv_b) at V = V0*inv_sq + A_hat_right, as a ratio in V0
-      r.ratio.num_a = iv->inv_a * inv_sq;
-      r.ratio.num_b = iv->inv_a * iv->A_hat_right;
+      // x + V*inv_a/(1 - V*inv_b) at V = V0*inv_sq + A_hat_right, as a ratio in V0
       r.ratio.den_a = -iv->inv_b * inv_sq;
       r.ratio.den_b = 1. - iv->inv_b * iv->A_hat_right;
+      r.ratio.num_a = iv->inv_a * inv_sq + iv->x * r.ratio.den_a;
+      r.ratio.num_b = iv->inv_a * iv->A_hat_right + iv->x * r.ratio.den_b;
     } else {
       r.piece.A_hat_right = iv->A_hat_right;
       r.piece.inv_a = iv->inv_a;
@@ -451,8 +456,8 @@ void _morv_tdr_make_rows(MORV_GEN *gen) {
       ++i;
     }
     const morv_tdr_row *r = G->rows + std::min(i, n - 1);
-    G->row_guide[j].row = r;
-    G->row_guide[j].A_cum = r->A_cum;
+    G->row_guide[j] = r;
+    G->row_guide_A_cum[j] = r->A_cum;
   }
 }
 
@@ -789,6 +794,7 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->guide = nullptr;
   G->guide_size = G->guide_capacity = 0;
   G->row_guide = nullptr;
+  G->row_guide_A_cum = nullptr;
   G->rows = nullptr;
   G->rows_mem = nullptr;
   G->row_iv = nullptr;
@@ -933,6 +939,7 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   C->guide = nullptr;
   C->guide_size = C->guide_capacity = 0;
   C->row_guide = nullptr;
+  C->row_guide_A_cum = nullptr;
   C->rows = nullptr;
   C->rows_mem = nullptr;
   C->row_iv = nullptr;
@@ -954,6 +961,7 @@ void _morv_tdr_free(MORV_GEN *gen) {
   free(G->percentiles);
   free(G->guide);
   free(G->row_guide);
+  free(G->row_guide_A_cum);
   free(G->rows_mem);
   free(G->row_iv);
   _morv_gen_free_common(gen);

@@ -96,9 +96,9 @@ struct morv_tdr_row_piece {
   double A_hat_right, inv_a, inv_b, dTfx, ia_inv_sq;
 };
 
-/* IA with T = -1/sqrt(f): the inverse of the tangent piece over the squeeze
-   part as one ratio in V, x + (num_a*V + num_b)/(den_a*V + den_b), which
-   saves two dependent operations */
+/* IA with T = -1/sqrt(f): the point of the tangent piece over the squeeze
+   part as one ratio in V, (num_a*V + num_b)/(den_a*V + den_b), which saves
+   three dependent operations */
 struct morv_tdr_row_ratio {
   double num_a, num_b, den_a, den_b;
 };
@@ -118,20 +118,18 @@ struct morv_tdr_row {
   };
 };
 
-/* entry of the guide table of the rows: the first row of the cell and its
-   cumulated area, so that the first step of the search needs no row */
-struct morv_tdr_row_guide {
-  double A_cum;
-  const struct morv_tdr_row *row;
-};
-
 struct morv_tdr_gen {
   /* read by every draw of PS and IA */
   struct morv_tdr_interval *intervals;
-  struct morv_tdr_row_guide *row_guide; /* guide_size + 1 entries, as guide */
+  /* the guide table in rows: guide_size + 1 entries, as guide, and the
+     cumulated area of each entry's row, so that the first step of the search
+     needs no row */
+  const struct morv_tdr_row **row_guide;
+  double *row_guide_A_cum;
   double guide_dsize;                   /* guide_size as a double, for the search */
   double A_total;
   double U_min, U_range;             /* PS: U = U_min + u*U_range, U_range = U_max - U_min */
+  int full_range; /* U_min = 0 and U_range = 1 */
   struct morv_tdr_row *rows;         /* aligned to a cache line inside rows_mem */
   struct morv_tdr_interval **row_iv; /* the record of each row */
   void *rows_mem;                    /* owned */

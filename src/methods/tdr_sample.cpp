@@ -103,8 +103,8 @@ using row_t = morv_tdr_row;
 
 // the row of the interval for U (as search() on the records)
 inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
-  const morv_tdr_row_guide &g = G->row_guide[static_cast<int>(U * G->guide_dsize)];
-  const row_t *r = g.row + static_cast<std::ptrdiff_t>(UA > g.A_cum);
+  const auto j = static_cast<std::ptrdiff_t>(U * G->guide_dsize);
+  const row_t *r = G->row_guide[j] + static_cast<std::ptrdiff_t>(UA > G->row_guide_A_cum[j]);
   while (UA > r->A_cum)
     ++r;
   return r;
@@ -121,16 +121,21 @@ template <bool LOG> inline double row_point(const row_t *r, double V) {
 template <bool LOG> inline double ia_point(const row_t *r, double V) {
   if (LOG) return row_point<LOG>(r, V * r->piece.ia_inv_sq + r->piece.A_hat_right);
   const morv_tdr_row_ratio &q = r->ratio;
-  return r->x + (q.num_a * V + q.num_b) / (q.den_a * V + q.den_b);
+  return (q.num_a * V + q.num_b) / (q.den_a * V + q.den_b);
 }
 
 inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv[r - G->rows]; }
 
 // PS: the point of the hat for the uniform u and its row
 template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, const row_t **row) {
-  const double U = G->U_min + u * G->U_range;
-  // U rounded above 1 must not lead the search past the last interval
-  const double UA = std::min(U * G->A_total, G->A_total);
+  double U = u, UA;
+  if (G->full_range) // without truncation U = 0 + u*1 = u: the short path
+    UA = u * G->A_total;
+  else {
+    U = G->U_min + u * G->U_range;
+    // U rounded above 1 must not lead the search past the last interval
+    UA = std::min(U * G->A_total, G->A_total);
+  }
   const row_t *r = row_search(G, U, UA);
   *row = r;
   return row_point<LOG>(r, UA - r->A_cum + r->piece.A_hat_right);
