@@ -788,6 +788,7 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   gen->reinit = _morv_tdr_reinit;
   gen->info = _morv_tdr_info;
 
+  G->owner = gen;
   G->A_total = G->A_squeeze = 0.;
   G->intervals = nullptr;
   G->n_intervals = 0;
@@ -920,6 +921,7 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   const morv_tdr_gen *G = TDR_GEN(gen);
   morv_tdr_gen *C = TDR_GEN(clone);
 
+  C->owner = clone;
   C->intervals = nullptr;
   iv_t *last = nullptr;
   for (const iv_t *iv = G->intervals; iv; iv = iv->next) {

@@ -121,15 +121,17 @@ struct morv_tdr_row {
 struct morv_tdr_gen {
   /* read by every draw of PS and IA */
   struct morv_tdr_interval *intervals;
+  MORV_GEN *owner; /* the generator of this record: IA keeps the record across its
+                      uniform, and reaches the generator from it */
   /* the guide table in rows: guide_size + 1 entries, as guide, and the
      cumulated area of each entry's row, so that the first step of the search
      needs no row */
   const struct morv_tdr_row **row_guide;
   double *row_guide_A_cum;
-  double guide_dsize;                   /* guide_size as a double, for the search */
+  double guide_dsize; /* guide_size as a double, for the search */
   double A_total;
   double U_min, U_range;             /* PS: U = U_min + u*U_range, U_range = U_max - U_min */
-  int full_range; /* U_min = 0 and U_range = 1 */
+  int full_range;                    /* U_min = 0 and U_range = 1 */
   struct morv_tdr_row *rows;         /* aligned to a cache line inside rows_mem */
   struct morv_tdr_interval **row_iv; /* the record of each row */
   void *rows_mem;                    /* owned */

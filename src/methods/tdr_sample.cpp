@@ -105,8 +105,10 @@ using row_t = morv_tdr_row;
 inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
   const auto j = static_cast<std::ptrdiff_t>(U * G->guide_dsize);
   const row_t *r = G->row_guide[j] + static_cast<std::ptrdiff_t>(UA > G->row_guide_A_cum[j]);
-  while (UA > r->A_cum)
-    ++r;
+  if (__builtin_expect(UA > r->A_cum, 0)) // out of the straight path
+    do
+      ++r;
+    while (UA > r->A_cum);
   return r;
 }
 
@@ -129,7 +131,7 @@ inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv
 // PS: the point of the hat for the uniform u and its row
 template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, const row_t **row) {
   double U = u, UA;
-  if (G->full_range) // without truncation U = 0 + u*1 = u: the short path
+  if (__builtin_expect(G->full_range, 1)) // without truncation U = 0 + u*1 = u: the short path
     UA = u * G->A_total;
   else {
     U = G->U_min + u * G->U_range;
@@ -161,14 +163,16 @@ template <bool LOG>
 }
 
 template <bool LOG> double sample_ps(MORV_GEN *gen) {
-  if (TDR_GEN(gen)->intervals == nullptr) return empty_generator(gen);
-  // both uniforms first: only gen has to be kept across the calls
-  const double u = _morv_call_urng(gen->urng);
-  const double W = _morv_call_urng(gen->urng);
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  // both uniforms first, then the point
+  MORV_URNG *urng = gen->urng;
+  const double u = _morv_call_urng(urng);
+  const double W = _morv_call_urng(urng);
   const row_t *r;
-  const double X = ps_point<LOG>(TDR_GEN(gen), u, &r);
-  if (W <= r->sq) return X; // proportional squeeze
-  return sample_ps_rejection<LOG>(gen, r, X, W);
+  const double X = ps_point<LOG>(G, u, &r);
+  if (__builtin_expect(W <= r->sq, 1)) return X; // proportional squeeze
+  return sample_ps_rejection<LOG>(G->owner, r, X, W);
 }
 
 // IA after a point outside the squeeze: the test with the density, then
@@ -198,14 +202,16 @@ template <bool LOG>
 }
 
 template <bool LOG> double sample_ia(MORV_GEN *gen) {
-  if (TDR_GEN(gen)->intervals == nullptr) return empty_generator(gen);
-  const double U = _morv_call_urng(gen->urng);
   const morv_tdr_gen *G = TDR_GEN(gen);
+  if (G->intervals == nullptr) return empty_generator(gen);
+  // only the record is kept across the uniform: its fields are then one load away
+  const double U = _morv_call_urng(gen->urng);
   const double UA = U * G->A_total;
   const row_t *r = row_search(G, U, UA);
   const double V = UA - r->A_cum;
-  if (V >= r->ia_lim) return ia_point<LOG>(r, V); // inside the squeeze: accepted at once
-  return sample_ia_rejection<LOG>(gen, r, V);
+  if (__builtin_expect(V >= r->ia_lim, 1)) // inside the squeeze: accepted at once
+    return ia_point<LOG>(r, V);
+  return sample_ia_rejection<LOG>(G->owner, r, V);
 }
 
 /* ---- sampling with checks -------------------------------------------------- */
