@@ -135,17 +135,22 @@ template <typename Body> void with_engine(int64_t engine, Body body) {
   if (urng) morv_urng_free(urng);
 }
 
+// the timed loop of a generator
+void time_draws(benchmark::State &state, MORV_GEN *gen) {
+  double sum = 0;
+  for (auto _ : state)
+    sum += morv_sample_cont(gen);
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_tdr_sample(benchmark::State &state) {
   with_engine(state.range(1), [&state](MORV_URNG *urng) {
     MORV_DISTR *d = normal_distr();
     MORV_PAR *par = tdr_par(d, static_cast<int>(state.range(0)));
     if (urng) morv_set_urng(par, urng);
     MORV_GEN *gen = morv_init(par);
-    double sum = 0;
-    for (auto _ : state)
-      sum += morv_sample_cont(gen);
-    benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(state.iterations());
+    time_draws(state, gen);
     report_hat(state, gen);
     morv_free(gen);
     morv_distr_free(d);
@@ -173,11 +178,7 @@ void BM_unif_floor(benchmark::State &state) {
     MORV_PAR *par = morv_unif_new(nullptr);
     morv_set_urng(par, urng);
     MORV_GEN *gen = morv_init(par);
-    double sum = 0;
-    for (auto _ : state)
-      sum += morv_sample_cont(gen);
-    benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(state.iterations());
+    time_draws(state, gen);
     morv_free(gen);
   });
 }

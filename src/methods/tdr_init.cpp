@@ -751,6 +751,18 @@ int make_hat(MORV_GEN *gen) {
   return MORV_OK;
 }
 
+// no guide table and no rows (they are built with the interval list)
+void no_tables(morv_tdr_gen *G) {
+  G->guide = nullptr;
+  G->guide_size = G->guide_capacity = 0;
+  G->row_guide = nullptr;
+  G->row_guide_A_cum = nullptr;
+  G->rows = nullptr;
+  G->rows_mem = nullptr;
+  G->row_iv = nullptr;
+  G->rows_capacity = 0;
+}
+
 double *copy_array(const double *src, int n) {
   auto *dst = static_cast<double *>(_morv_alloc(sizeof(double) * std::max(n, 1)));
   if (n > 0) memcpy(dst, src, sizeof(double) * n);
@@ -792,14 +804,7 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->A_total = G->A_squeeze = 0.;
   G->intervals = nullptr;
   G->n_intervals = 0;
-  G->guide = nullptr;
-  G->guide_size = G->guide_capacity = 0;
-  G->row_guide = nullptr;
-  G->row_guide_A_cum = nullptr;
-  G->rows = nullptr;
-  G->rows_mem = nullptr;
-  G->row_iv = nullptr;
-  G->rows_capacity = 0;
+  no_tables(G);
   G->guide_factor = P->guide_factor;
   G->c_T = P->c_T;
   G->darsfactor = P->darsfactor;
@@ -938,14 +943,7 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   C->starting_cpoints =
       G->starting_cpoints ? copy_array(G->starting_cpoints, G->n_starting_cpoints) : nullptr;
   C->percentiles = G->percentiles ? copy_array(G->percentiles, G->n_percentiles) : nullptr;
-  C->guide = nullptr;
-  C->guide_size = C->guide_capacity = 0;
-  C->row_guide = nullptr;
-  C->row_guide_A_cum = nullptr;
-  C->rows = nullptr;
-  C->rows_mem = nullptr;
-  C->row_iv = nullptr;
-  C->rows_capacity = 0;
+  no_tables(C); // the copy builds its own
   if (C->intervals) _morv_tdr_make_guide_table(clone);
   return clone;
 }

@@ -121,8 +121,8 @@ struct morv_tdr_row {
 struct morv_tdr_gen {
   /* read by every draw of PS and IA */
   struct morv_tdr_interval *intervals;
-  MORV_GEN *owner; /* the generator of this record: IA keeps the record across its
-                      uniform, and reaches the generator from it */
+  MORV_GEN *owner; /* the generator whose record this is: IA keeps only this record
+                      across its uniform and reaches the generator through it */
   /* the guide table in rows: guide_size + 1 entries, as guide, and the
      cumulated area of each entry's row, so that the first step of the search
      needs no row */

@@ -204,7 +204,7 @@ template <bool LOG>
 template <bool LOG> double sample_ia(MORV_GEN *gen) {
   const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
-  // only the record is kept across the uniform: its fields are then one load away
+  // only G is kept across the uniform: its fields are then one load away
   const double U = _morv_call_urng(gen->urng);
   const double UA = U * G->A_total;
   const row_t *r = row_search(G, U, UA);
