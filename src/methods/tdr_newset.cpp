@@ -422,6 +422,7 @@ int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
     _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
                   "cannot use IA for truncated distribution, switch to PS");
     gen->variant = (gen->variant & ~MORV_TDR_VARMASK_VARIANT) | MORV_TDR_VARIANT_PS;
+    _morv_tdr_make_rows(gen); // PS reads other constants
     if (gen->sample.cont != _morv_sample_cont_error) _morv_tdr_choose_sampler(gen);
   }
 
@@ -462,6 +463,7 @@ int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
   D.trunc[1] = right;
   G->U_min = U_l;
   G->U_max = U_r;
+  _morv_tdr_make_rows(gen);
   gen->distr->set |= MORV_DS_TRUNCATED;
   return MORV_OK;
 }

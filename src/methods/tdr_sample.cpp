@@ -2,6 +2,7 @@
 // refinement of the hat at rejected points.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -96,43 +97,93 @@ template <bool LOG> double sample_gw(MORV_GEN *gen) {
   }
 }
 
+/* PS and IA read the rows (see morv_tdr_row): one cache line per trial */
+
+using row_t = morv_tdr_row;
+
+// the row of the interval for U (as search() on the records)
+inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
+  const auto j = static_cast<std::ptrdiff_t>(U * G->guide_dsize);
+  const row_t *r = G->row_guide[j] + static_cast<std::ptrdiff_t>(UA > G->row_guide_A_cum[j]);
+  if (__builtin_expect(UA > r->A_cum, 0)) // out of the straight path
+    do
+      ++r;
+    while (UA > r->A_cum);
+  return r;
+}
+
+// the point for the area V measured from x, by the values of the record
+template <bool LOG> inline double row_point(const row_t *r, double V) {
+  const morv_tdr_row_piece &p = r->piece;
+  return r->x + (LOG ? _morv_tdr_invert_log_by(V, p.inv_a, p.dTfx, p.inv_b)
+                     : _morv_tdr_invert_sqrt_by(V, p.inv_a, p.inv_b));
+}
+
+// IA: the point for V = U*A_total - A_cum inside the squeeze
+template <bool LOG> inline double ia_point(const row_t *r, double V) {
+  if (LOG) return row_point<LOG>(r, V * r->piece.ia_inv_sq + r->piece.A_hat_right);
+  const morv_tdr_row_ratio &q = r->ratio;
+  return (q.num_a * V + q.num_b) / (q.den_a * V + q.den_b);
+}
+
+inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv[r - G->rows]; }
+
+// PS: the point of the hat for the uniform u and its row
+template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, const row_t **row) {
+  double U = u, UA;
+  if (__builtin_expect(G->full_range, 1)) // without truncation U = 0 + u*1 = u: the short path
+    UA = u * G->A_total;
+  else {
+    U = G->U_min + u * G->U_range;
+    // U rounded above 1 must not lead the search past the last interval
+    UA = std::min(U * G->A_total, G->A_total);
+  }
+  const row_t *r = row_search(G, U, UA);
+  *row = r;
+  return row_point<LOG>(r, UA - r->A_cum + r->piece.A_hat_right);
+}
+
 // PS after a point outside the proportional squeeze: the test with the
 // density, then further trials with the auxiliary uniform generator
 template <bool LOG>
-[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, morv_tdr_gen *G, iv_t *L, double X,
-                                             double W) {
+[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, const row_t *r, double X, double W) {
   for (MORV_URNG *urng = gen->urng_aux;;) {
+    morv_tdr_gen *G = TDR_GEN(gen);
+    iv_t *L = record_of(G, r);
     const double fx = _morv_tdr_pdf(gen, X);
     if (W * hat<LOG>(L, X) <= fx) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    L = search(G, U);
-    X = L->x + invert<LOG>(L, U * G->A_total - L->A_cum + L->A_hat_right);
+    const double u = _morv_call_urng(urng);
     W = _morv_call_urng(urng);
-    if (W <= L->sq) return X;
+    X = ps_point<LOG>(TDR_GEN(gen), u, &r);
+    if (W <= r->sq) return X;
   }
 }
 
 template <bool LOG> double sample_ps(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
+  const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
+  // both uniforms first, then the point
   MORV_URNG *urng = gen->urng;
-  const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-  iv_t *L = search(G, U);
-  const double X = L->x + invert<LOG>(L, U * G->A_total - L->A_cum + L->A_hat_right);
+  const double u = _morv_call_urng(urng);
   const double W = _morv_call_urng(urng);
-  if (W <= L->sq) return X; // proportional squeeze
-  return sample_ps_rejection<LOG>(gen, G, L, X, W);
+  const row_t *r;
+  const double X = ps_point<LOG>(G, u, &r);
+  if (__builtin_expect(W <= r->sq, 1)) return X; // proportional squeeze
+  return sample_ps_rejection<LOG>(G->owner, r, X, W);
 }
 
 // IA after a point outside the squeeze: the test with the density, then
 // further trials with the auxiliary uniform generator
 template <bool LOG>
-[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, morv_tdr_gen *G, iv_t *L, double V) {
+[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, const row_t *r, double V) {
   MORV_URNG *urng = gen->urng_aux;
   for (;;) {
+    morv_tdr_gen *G = TDR_GEN(gen);
+    iv_t *L = record_of(G, r);
+    // the part below the hat outside the squeeze, stretched over the interval
     V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
     const double X = L->x + invert<LOG>(L, V);
     const double W = _morv_call_urng(urng);
@@ -141,22 +192,26 @@ template <bool LOG>
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
+    G = TDR_GEN(gen);
     const double U = _morv_call_urng(urng);
-    L = search(G, U);
-    V = U * G->A_total - L->A_cum;
-    if (V >= L->ia_lim) return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
+    const double UA = U * G->A_total;
+    r = row_search(G, U, UA);
+    V = UA - r->A_cum;
+    if (V >= r->ia_lim) return ia_point<LOG>(r, V);
   }
 }
 
 template <bool LOG> double sample_ia(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
+  const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
+  // only G is kept across the uniform: its fields are then one load away
   const double U = _morv_call_urng(gen->urng);
-  const iv_t *L = search(G, U);
-  const double V = U * G->A_total - L->A_cum;
-  if (V >= L->ia_lim) // inside the squeeze: accepted at once
-    return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
-  return sample_ia_rejection<LOG>(gen, G, const_cast<iv_t *>(L), V);
+  const double UA = U * G->A_total;
+  const row_t *r = row_search(G, U, UA);
+  const double V = UA - r->A_cum;
+  if (__builtin_expect(V >= r->ia_lim, 1)) // inside the squeeze: accepted at once
+    return ia_point<LOG>(r, V);
+  return sample_ia_rejection<LOG>(G->owner, r, V);
 }
 
 /* ---- sampling with checks -------------------------------------------------- */
