@@ -47,8 +47,26 @@ int check_code(const MORV_DISTR *distr) {
   return distr == nullptr ? MORV_ERR_NULL_POINTER : MORV_ERR_DISTR_INVALID;
 }
 
+// A clone keeps its PV in its own block, right behind the object; such an
+// object has discr_free_in_block as its destroy routine until its PV is
+// replaced.
+constexpr size_t kPvOffset =
+    (sizeof(MORV_DISTR) + alignof(double) - 1) / alignof(double) * alignof(double);
+void discr_free(MORV_DISTR *distr);
+void discr_free_in_block(MORV_DISTR *distr);
+bool pv_in_block(const MORV_DISTR *distr) { return distr->destroy == discr_free_in_block; }
+
+// Frees the PV, or leaves one in the object's block where it is (every later
+// PV of the object gets a block of its own).
+void release_pv(MORV_DISTR *distr) {
+  if (pv_in_block(distr))
+    distr->destroy = discr_free;
+  else
+    free(DISTR.pv);
+}
+
 void free_pv(MORV_DISTR *distr) {
-  free(DISTR.pv);
+  release_pv(distr);
   DISTR.pv = nullptr;
   DISTR.n_pv = 0;
 }
@@ -180,31 +198,58 @@ int find_mode(MORV_DISTR *distr) {
   return MORV_OK;
 }
 
-void discr_free(MORV_DISTR *distr) {
-  if (distr == nullptr) return;
+// A bytewise copy of the object in two pieces of at most 256 bytes, which
+// compilers copy with vector moves; the whole object at once becomes a
+// string instruction that costs more than the rest of a small clone.
+void copy_object(MORV_DISTR *clone, const MORV_DISTR *distr) {
+  constexpr size_t kPiece = 256;
+  static_assert(sizeof(MORV_DISTR) > kPiece && sizeof(MORV_DISTR) <= 2 * kPiece);
+  auto *to = reinterpret_cast<unsigned char *>(clone);
+  const auto *from = reinterpret_cast<const unsigned char *>(distr);
+  memcpy(to, from, kPiece);
+  memcpy(to + kPiece, from + kPiece, sizeof(MORV_DISTR) - kPiece);
+}
+
+// true for an object that destroy routines may free
+bool check_destroy(const MORV_DISTR *distr) {
+  if (distr == nullptr) return false;
   if (distr->type != MORV_DISTR_DISCR) {
     _morv_warning(distr->name, MORV_ERR_DISTR_INVALID, "");
-    return;
+    return false;
   }
+  return true;
+}
+
+void discr_free(MORV_DISTR *distr) {
+  if (!check_destroy(distr)) return;
   free(DISTR.pv);
   _morv_distr_discr_free_trees(distr);
   _morv_distr_free_header(distr);
 }
 
+// destroy routine of an object whose PV lives in its block
+void discr_free_in_block(MORV_DISTR *distr) {
+  if (!check_destroy(distr)) return;
+  _morv_distr_free_header(distr);
+}
+
 MORV_DISTR *discr_clone(const MORV_DISTR *distr) {
   if (!check_discr(distr)) return nullptr;
-  auto *clone = static_cast<MORV_DISTR *>(_morv_alloc(sizeof(MORV_DISTR)));
-  memcpy(static_cast<void *>(clone), distr, sizeof(MORV_DISTR));
+  const bool has_pv = DISTR.n_pv > 0 && DISTR.pv;
+  const size_t pv_bytes = has_pv ? static_cast<size_t>(DISTR.n_pv) * sizeof(double) : 0;
+  auto *clone = static_cast<MORV_DISTR *>(_morv_alloc(kPvOffset + pv_bytes));
+  copy_object(clone, distr);
   clone->name_str = nullptr;
   _morv_distr_discr_clone_trees(clone);
   _morv_distr_clone_header(clone, distr);
-  if (DISTR.n_pv > 0 && DISTR.pv) {
-    const size_t bytes = static_cast<size_t>(DISTR.n_pv) * sizeof(double);
-    clone->data.discr.pv = static_cast<double *>(_morv_alloc(bytes));
-    memcpy(clone->data.discr.pv, DISTR.pv, bytes);
+  if (has_pv) {
+    clone->data.discr.pv = reinterpret_cast<double *>(reinterpret_cast<char *>(clone) + kPvOffset);
+    memcpy(clone->data.discr.pv, DISTR.pv, pv_bytes);
+    clone->destroy = discr_free_in_block;
   } else {
     clone->data.discr.pv = nullptr;
     clone->data.discr.n_pv = 0;
+    clone->destroy = discr_free;
   }
   return clone;
 }
@@ -314,7 +359,12 @@ int morv_distr_discr_set_pv(MORV_DISTR *distr, const double *pv, int n_pv) {
     return MORV_OK;
   }
   const size_t bytes = static_cast<size_t>(n_pv) * sizeof(double);
-  DISTR.pv = static_cast<double *>(_morv_realloc(DISTR.pv, bytes));
+  if (pv_in_block(distr)) {
+    release_pv(distr);
+    DISTR.pv = static_cast<double *>(_morv_alloc(bytes));
+  } else {
+    DISTR.pv = static_cast<double *>(_morv_realloc(DISTR.pv, bytes));
+  }
   memcpy(DISTR.pv, pv, bytes);
   DISTR.n_pv = n_pv;
   return MORV_OK;

@@ -18,8 +18,9 @@ struct morv_dau_par {
 struct morv_dau_gen {
   int len;      /* length n of the PV */
   int urn_size; /* number of cells m >= n */
-  double *qx;   /* cut point of each cell; urn_size entries plus one guard cell; owned */
-  int *jx;      /* alias of each cell; urn_size entries plus one guard cell; owned */
+  double *qx;   /* cut point of each cell; urn_size entries plus one guard cell; owned, and
+                   followed in the same block by jx */
+  int *jx;      /* alias of each cell; urn_size entries plus one guard cell; in qx's block */
   double urn_factor;
 };
 

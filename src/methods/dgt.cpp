@@ -47,34 +47,111 @@ double lowest_of_slice(int a, int gsize) {
   return x;
 }
 
-// Cumulated probabilities; ok becomes false if an entry is not a probability.
-// Kept out of line: inlined into the set-up, the running sum was given a
-// stack slot, which made the loop a chain of store-to-load round trips.
-[[gnu::noinline]] double cumulate(const double *pv, int n, double *cumpv, bool &ok) {
-  double s = 0.0;
-  bool good = true;
+// Cumulated probabilities and the smallest entry (a NaN entry makes the sum
+// NaN). Kept out of line: inlined into the set-up, the running sum was given
+// a stack slot, which made the loop a chain of store-to-load round trips.
+[[gnu::noinline]] double cumulate(const double *pv, int n, double *cumpv, double &smallest) {
+  double s = 0.0, low = 0.0;
   for (int i = 0; i < n; ++i) {
-    good &= discr_table_entry_ok(pv[i]);
+    low = std::min(low, pv[i]);
     s += pv[i];
     cumpv[i] = s;
   }
-  ok = good;
+  smallest = low;
   return s;
 }
 
 // Guide table with slice bounds by accumulation; returns the slice where the
-// search ran past the end of the vector through round-off, or gsize.
-int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double sum) {
-  const double step = sum / gsize;
-  double t = 0.0;
+// search ran past the end of the vector through round-off, or gsize. Also
+// tells whether an entry may lie too far for its slice (see
+// keep_entries_below), from the cumulated value just before each entry.
+int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double step,
+                         double safe, bool &close) {
+  double t = 0.0, below = -INFINITY, a_value = 0.0;
+  bool any = false;
   int i = 0;
   for (int a = 0; a < gsize; ++a) {
-    while (t > cumpv[i])
-      if (++i == n) return a;
+    while (t > cumpv[i]) {
+      below = cumpv[i];
+      if (++i == n) {
+        close = true; // the rest of the table is made later: check it all
+        return a;
+      }
+    }
     table[a] = i;
+    any |= below >= a_value * safe;
     t += step;
+    a_value += 1.0;
   }
+  close = any;
   return gsize;
+}
+
+// Guide table by division, over the table and its guard entry: each entry's
+// share of the sum tells up to which slice its cumulated probability
+// reaches, and a slice's first entry is the smallest one reaching it.
+// Written without data-dependent branches: mark the last slice each entry
+// reaches, then carry the smallest entry backwards. This runs block by block
+// of slices from the top, so that a block stays in the cache through its
+// passes. Returns whether a slice may be close (see keep_entries_below): an
+// entry can be the one before a close slice's entry only if it reaches safe
+// times the index of the slice after its own.
+bool fill_by_division(int *table, int gsize, const double *cumpv, int n, double scale,
+                      double safe) {
+  constexpr int kBlock = 4096;
+  bool any = false;
+  int smallest = n - 1; // the smallest entry reaching the slices above the block
+  int i = n - 1;
+  for (int hi = gsize + 1; hi > 0; hi -= kBlock) {
+    const int lo = std::max(hi - kBlock, 0);
+    std::fill(table + lo, table + hi, n - 1);
+    for (; i >= 0; --i) {
+      const double reached = cumpv[i] * scale; // not negative: truncation is floor
+      const int a = reached < gsize ? static_cast<int>(reached) : gsize;
+      if (a < lo) break; // the entries of the blocks below
+      table[a] = i;
+      any |= (a + 1 < gsize) & (cumpv[i] >= (a + 1.0) * safe);
+    }
+    for (int a = hi - 1; a >= lo; --a)
+      table[a] = smallest = std::min(smallest, table[a]);
+  }
+  return any;
+}
+
+// The slices' bounds are computed in floating point, so an entry may lie one
+// index too far for the uniform numbers within a few ulps of its slice's
+// lower bound; the search must never start past the inverse. A slice is
+// close when the cumulated value before its entry reaches safe times the
+// slice's index.
+double safe_step(double step) { return step * (1.0 - 8 * DBL_EPSILON); }
+
+bool entry_close(const int *table, int a, const double *cumpv, double safe) {
+  const int j = table[a];
+  return (j > 0) & (cumpv[std::max(j - 1, 0)] >= a * safe);
+}
+
+// Moves the entries of close slices back to the inverse of their lowest numbers.
+void keep_entries_below(int *table, int gsize, const double *cumpv, double sum, double safe) {
+  for (int a = 1; a < gsize; ++a) {
+    if (!entry_close(table, a, cumpv, safe)) continue; // far enough below the slice
+    int &j = table[a];
+    const double lowest = lowest_of_slice(a, gsize) * sum;
+    while (j > 0 && cumpv[j - 1] >= lowest)
+      --j;
+  }
+}
+
+// Size of the guide table for a vector of length n: the integer part of n
+// times the factor (the product is not negative, so truncation is floor),
+// kept within 1 and the int range.
+int guide_size(int n, double factor) {
+  const double size = static_cast<double>(n) * factor;
+  return size < 1.0 ? 1 : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
+}
+
+// bytes of the block of the cumulated vector and the guide table
+size_t table_bytes(int n, int gsize) {
+  return static_cast<size_t>(n) * sizeof(double) + (static_cast<size_t>(gsize) + 1) * sizeof(int);
 }
 
 // Builds cumulated vector and guide table from the distribution's PV.
@@ -86,44 +163,34 @@ int dgt_make_tables(MORV_GEN *gen) {
   if (gen->variant == 0u)
     gen->variant = (n <= kVariantThreshold) ? DGT_VARIANT_ADD : DGT_VARIANT_DIV;
 
-  // integer part of n times the factor, kept within the int range
-  const double size = std::floor(static_cast<double>(n) * g->guide_factor);
-  const int gsize = size < 1.0 ? 1 : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
+  const int gsize = guide_size(n, g->guide_factor);
   g->guide_size = gsize;
-  g->cumpv =
-      static_cast<double *>(_morv_realloc(g->cumpv, static_cast<size_t>(n) * sizeof(double)));
   g->n_cumpv = n;
-  g->guide_table = static_cast<int *>(
-      _morv_realloc(g->guide_table, (static_cast<size_t>(gsize) + 1) * sizeof(int)));
+  discr_table_alloc(gen, g->cumpv, static_cast<size_t>(n), g->guide_table,
+                    static_cast<size_t>(gsize) + 1);
 
   double *cumpv = g->cumpv;
-  bool ok = true;
-  g->sum = cumulate(pv, n, cumpv, ok);
-  if (!ok) return discr_table_report_entry(gen, pv, n);
+  // a bad entry shows as a negative smallest entry or a sum that is not
+  // finite; only then is the vector searched for the first one
+  double smallest = 0.0;
+  g->sum = cumulate(pv, n, cumpv, smallest);
+  if (smallest < 0.0 || !std::isfinite(g->sum))
+    if (int status = discr_table_report_entry(gen, pv, n); status != MORV_OK) return status;
   if (int status = discr_table_check_sum(gen, g->sum); status != MORV_OK) return status;
   if (g->sum <= 0.0) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities = 0");
     return MORV_ERR_GEN_DATA;
   }
   const double sum = g->sum;
+  const double step = sum / gsize; // the width of a slice times the sum
 
+  const double safe = safe_step(step);
   int *table = g->guide_table;
+  bool close = false;
   if (gen->variant == DGT_VARIANT_DIV) {
-    // Each entry's share of the sum tells up to which slice its cumulated
-    // probability reaches; a slice's first entry is the smallest one reaching
-    // it. Written without data-dependent branches: mark the last slice each
-    // entry reaches, then carry the smallest entry backwards.
-    const double scale = gsize / sum;
-    std::fill(table, table + gsize + 1, n - 1);
-    for (int i = n - 1; i >= 0; --i) {
-      const double reached = cumpv[i] * scale; // not negative: truncation is floor
-      table[reached < gsize ? static_cast<int>(reached) : gsize] = i;
-    }
-    int smallest = table[gsize];
-    for (int a = gsize - 1; a >= 0; --a)
-      table[a] = smallest = std::min(smallest, table[a]);
+    close = fill_by_division(table, gsize, cumpv, n, gsize / sum, safe);
   } else {
-    const int stop = fill_by_accumulation(table, gsize, cumpv, n, sum);
+    const int stop = fill_by_accumulation(table, gsize, cumpv, n, step, safe, close);
     if (stop < gsize) {
       _morv_warning(gen->genid, MORV_ERR_ROUNDOFF, "guide table");
       for (int a = stop; a < gsize; ++a)
@@ -131,17 +198,7 @@ int dgt_make_tables(MORV_GEN *gen) {
     }
   }
 
-  // The slices' bounds are computed in floating point, so an entry may lie
-  // one index too far for the uniform numbers within a few ulps of its
-  // slice's lower bound; the search must never start past the inverse.
-  const double safe = sum / gsize * (1.0 - 8 * DBL_EPSILON);
-  for (int a = 1; a < gsize; ++a) {
-    int &j = table[a];
-    if (j == 0 || cumpv[j - 1] < a * safe) continue; // far enough below the slice
-    const double lowest = lowest_of_slice(a, gsize) * sum;
-    while (j > 0 && cumpv[j - 1] >= lowest)
-      --j;
-  }
+  if (close) keep_entries_below(table, gsize, cumpv, sum, safe);
   // guard entry: a uniform number of 1 searches on from the last slice
   table[gsize] = table[gsize - 1];
   return MORV_OK;
@@ -159,9 +216,7 @@ void dgt_free(MORV_GEN *gen) {
     return;
   }
   gen->sample.discr = nullptr;
-  morv_dgt_gen *g = gen_record(gen);
-  free(g->guide_table);
-  free(g->cumpv);
+  discr_table_free(gen, gen_record(gen)->cumpv); // the guide table lives in the same block
   _morv_gen_free_common(gen);
 }
 
@@ -169,18 +224,8 @@ MORV_GEN *dgt_clone(const MORV_GEN *gen) {
   MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
   const morv_dgt_gen *g = gen_record(gen);
   morv_dgt_gen *c = gen_record(clone);
-  c->cumpv = nullptr;
-  c->guide_table = nullptr;
-  if (g->cumpv) {
-    const size_t bytes = static_cast<size_t>(g->n_cumpv) * sizeof(double);
-    c->cumpv = static_cast<double *>(_morv_alloc(bytes));
-    memcpy(c->cumpv, g->cumpv, bytes);
-  }
-  if (g->guide_table) {
-    const size_t bytes = (static_cast<size_t>(g->guide_size) + 1) * sizeof(int);
-    c->guide_table = static_cast<int *>(_morv_alloc(bytes));
-    memcpy(c->guide_table, g->guide_table, bytes);
-  }
+  discr_table_copy(g->cumpv, static_cast<size_t>(g->n_cumpv),
+                   static_cast<size_t>(g->guide_size) + 1, c->cumpv, c->guide_table);
   return clone;
 }
 
@@ -208,14 +253,19 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
     _morv_error(kName, MORV_ERR_PAR_INVALID, "");
     return nullptr;
   }
-  MORV_GEN *gen = _morv_gen_create(par, sizeof(morv_dgt_gen));
-  gen->genid = _morv_make_genid(kName);
+  // the tables for the vector the distribution has now go into the
+  // generator's own block
+  const double factor = par_record(par)->guide_factor;
+  const int n = par->distr->data.discr.pv ? par->distr->data.discr.n_pv : 0;
+  MORV_GEN *gen = _morv_gen_create_room(par, sizeof(morv_dgt_gen),
+                                        n > 0 ? table_bytes(n, guide_size(n, factor)) : 0);
+  _morv_gen_set_genid(gen, kName);
   morv_dgt_gen *g = gen_record(gen);
   g->sum = 0.0;
   g->cumpv = nullptr;
   g->guide_table = nullptr;
   g->guide_size = 0;
-  g->guide_factor = par_record(par)->guide_factor;
+  g->guide_factor = factor;
   g->n_cumpv = 0;
   gen->sample.discr = dgt_sample;
   gen->destroy = dgt_free;

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "methods/x_gen_int.h"
 
@@ -90,6 +92,41 @@ inline int discr_table_check_sum(const MORV_GEN *gen, double sum) {
     return MORV_ERR_GEN_DATA;
   }
   return MORV_OK;
+}
+
+// The two arrays of a table method share one block: nd doubles followed by
+// ni ints. It lives in the generator's room when it fits there, else in a
+// block of its own. (Re)places the block that starts at d and points i behind
+// the doubles; callers rewrite both arrays afterwards.
+inline void discr_table_alloc(MORV_GEN *gen, double *&d, size_t nd, int *&i, size_t ni) {
+  const size_t bytes = nd * sizeof(double) + ni * sizeof(int);
+  void *room = _morv_gen_room(gen);
+  const bool in_room = room != nullptr && d == room;
+  if (bytes <= _morv_gen_room_size(gen)) {
+    if (!in_room) free(d);
+    d = static_cast<double *>(room);
+  } else if (in_room) {
+    d = static_cast<double *>(_morv_alloc(bytes));
+  } else {
+    d = static_cast<double *>(_morv_realloc(d, bytes));
+  }
+  i = reinterpret_cast<int *>(d + nd);
+}
+
+// Frees such a block unless it lives in the generator's room.
+inline void discr_table_free(const MORV_GEN *gen, double *d) {
+  if (d != _morv_gen_room(gen) || d == nullptr) free(d);
+}
+
+// Own copy of such a block for a clone (which has no room); null for none.
+inline void discr_table_copy(const double *src, size_t nd, size_t ni, double *&d, int *&i) {
+  d = nullptr;
+  i = nullptr;
+  if (src == nullptr) return;
+  const size_t bytes = nd * sizeof(double) + ni * sizeof(int);
+  d = static_cast<double *>(_morv_alloc(bytes));
+  memcpy(d, src, bytes);
+  i = reinterpret_cast<int *>(d + nd);
 }
 
 // Distribution block of the information text.

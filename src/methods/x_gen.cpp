@@ -1,11 +1,50 @@
 // Parameter and generator objects: the generic calls, the shared create,
 // clone and free routines, generator lists and the error samplers.
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "methods/x_gen_int.h"
+
+namespace {
+
+// A parameter or generator object and its method's record share one block:
+// the record starts at the first suitably aligned place behind the object.
+// A generator's block goes on with room for its identifier, the size of the
+// room kept for the method's tables, and that room.
+constexpr size_t kAlign = alignof(std::max_align_t);
+constexpr size_t aligned(size_t size) { return (size + kAlign - 1) / kAlign * kAlign; }
+constexpr size_t kGenidRoom = 16; // "NAME.123" for names of up to 11 characters
+
+template <typename T> char *block_at(const T *object, size_t offset) {
+  return const_cast<char *>(reinterpret_cast<const char *>(object)) + offset;
+}
+template <typename T> void *inline_record(const T *object) {
+  return block_at(object, aligned(sizeof(T)));
+}
+
+size_t genid_offset(int method_gen_size) {
+  return aligned(sizeof(MORV_GEN)) + aligned(static_cast<size_t>(method_gen_size));
+}
+size_t room_size_offset(int method_gen_size) { return genid_offset(method_gen_size) + kGenidRoom; }
+size_t room_offset(int method_gen_size) {
+  return room_size_offset(method_gen_size) + aligned(sizeof(size_t));
+}
+char *inline_genid(const MORV_GEN *gen) {
+  return block_at(gen, genid_offset(gen->method_gen_size));
+}
+
+// A generator block with its record (not initialised) and a table room of
+// the given size (0 for none).
+MORV_GEN *alloc_gen(int method_gen_size, size_t room) {
+  auto *gen = static_cast<MORV_GEN *>(_morv_alloc(room_offset(method_gen_size) + room));
+  memcpy(block_at(gen, room_size_offset(method_gen_size)), &room, sizeof room);
+  return gen;
+}
+
+} // namespace
 
 extern "C" {
 
@@ -29,7 +68,7 @@ void morv_free(MORV_GEN *gen) {
 }
 
 void _morv_par_free(MORV_PAR *par) {
-  free(par->method_par);
+  if (par->method_par != inline_record(par)) free(par->method_par);
   free(par);
 }
 
@@ -224,9 +263,10 @@ int morv_chgto_urng_aux_default(MORV_GEN *gen) {
 /* ---- shared routines of the methods ------------------------------------ */
 
 MORV_PAR *_morv_par_create(int method_par_size) {
-  auto *par = static_cast<MORV_PAR *>(_morv_alloc(sizeof(MORV_PAR)));
+  auto *par = static_cast<MORV_PAR *>(
+      _morv_alloc(aligned(sizeof(MORV_PAR)) + static_cast<size_t>(method_par_size)));
   memset(static_cast<void *>(par), 0, sizeof(MORV_PAR));
-  par->method_par = _morv_alloc(static_cast<size_t>(method_par_size));
+  par->method_par = inline_record(par);
   memset(par->method_par, 0, static_cast<size_t>(method_par_size));
   par->method_par_size = method_par_size;
   par->use_privatecopy = 1;
@@ -238,17 +278,22 @@ MORV_PAR *_morv_par_clone(const MORV_PAR *par) {
     _morv_error("clone", MORV_ERR_NULL_POINTER, "");
     return nullptr;
   }
-  auto *clone = static_cast<MORV_PAR *>(_morv_alloc(sizeof(MORV_PAR)));
+  auto *clone = static_cast<MORV_PAR *>(
+      _morv_alloc(aligned(sizeof(MORV_PAR)) + static_cast<size_t>(par->method_par_size)));
   memcpy(static_cast<void *>(clone), par, sizeof(MORV_PAR));
-  clone->method_par = _morv_alloc(static_cast<size_t>(par->method_par_size));
+  clone->method_par = inline_record(clone);
   memcpy(clone->method_par, par->method_par, static_cast<size_t>(par->method_par_size));
   return clone;
 }
 
 MORV_GEN *_morv_gen_create(MORV_PAR *par, int method_gen_size) {
-  auto *gen = static_cast<MORV_GEN *>(_morv_alloc(sizeof(MORV_GEN)));
+  return _morv_gen_create_room(par, method_gen_size, 0);
+}
+
+MORV_GEN *_morv_gen_create_room(MORV_PAR *par, int method_gen_size, size_t room) {
+  MORV_GEN *gen = alloc_gen(method_gen_size, room);
   memset(static_cast<void *>(gen), 0, sizeof(MORV_GEN));
-  gen->method_gen = _morv_alloc(static_cast<size_t>(method_gen_size));
+  gen->method_gen = inline_record(gen);
   memset(gen->method_gen, 0, static_cast<size_t>(method_gen_size));
   gen->method_gen_size = method_gen_size;
   gen->use_privatecopy = par->use_privatecopy;
@@ -267,11 +312,11 @@ MORV_GEN *_morv_gen_create(MORV_PAR *par, int method_gen_size) {
 }
 
 MORV_GEN *_morv_gen_clone_common(const MORV_GEN *gen, const char *name) {
-  auto *clone = static_cast<MORV_GEN *>(_morv_alloc(sizeof(MORV_GEN)));
+  MORV_GEN *clone = alloc_gen(gen->method_gen_size, 0);
   memcpy(static_cast<void *>(clone), gen, sizeof(MORV_GEN));
-  clone->method_gen = _morv_alloc(static_cast<size_t>(gen->method_gen_size));
+  clone->method_gen = inline_record(clone);
   memcpy(clone->method_gen, gen->method_gen, static_cast<size_t>(gen->method_gen_size));
-  clone->genid = _morv_make_genid(name);
+  _morv_gen_set_genid(clone, name);
   clone->info_text = nullptr;
   if (gen->use_privatecopy && gen->distr) clone->distr = gen->distr->clone(gen->distr);
   if (gen->aux_gen) clone->aux_gen = gen->aux_gen->clone(gen->aux_gen);
@@ -280,12 +325,32 @@ MORV_GEN *_morv_gen_clone_common(const MORV_GEN *gen, const char *name) {
   return clone;
 }
 
+void _morv_gen_set_genid(MORV_GEN *gen, const char *name) {
+  size_t len = 0;
+  while (len + 5 < kGenidRoom && name[len] != '\0')
+    ++len;
+  if (name[len] == '\0') // the name, a dot, three digits and the terminator fit
+    gen->genid = _morv_write_genid(inline_genid(gen), name);
+  else
+    gen->genid = _morv_make_genid(name);
+}
+
+void *_morv_gen_room(const MORV_GEN *gen) {
+  return _morv_gen_room_size(gen) ? block_at(gen, room_offset(gen->method_gen_size)) : nullptr;
+}
+
+size_t _morv_gen_room_size(const MORV_GEN *gen) {
+  size_t room;
+  memcpy(&room, block_at(gen, room_size_offset(gen->method_gen_size)), sizeof room);
+  return room;
+}
+
 void _morv_gen_free_common(MORV_GEN *gen) {
   if (gen->aux_gen) gen->aux_gen->destroy(gen->aux_gen);
   if (gen->aux_gen_list && gen->distr) _morv_gen_list_free(gen->aux_gen_list, gen->distr->dim);
   if (gen->use_privatecopy && gen->distr) gen->distr->destroy(gen->distr);
-  free(gen->genid);
-  free(gen->method_gen);
+  if (gen->genid != inline_genid(gen)) free(gen->genid);
+  if (gen->method_gen != inline_record(gen)) free(gen->method_gen);
   _morv_textbuf_free(gen->info_text);
   free(gen);
 }

@@ -2,6 +2,8 @@
 #ifndef MORVEL_X_GEN_INT_H
 #define MORVEL_X_GEN_INT_H
 
+#include <stddef.h>
+
 #include "distr/distr_int.h"
 #include "urng/urng_int.h"
 
@@ -60,6 +62,14 @@ MORV_PAR *_morv_par_clone(const MORV_PAR *par);
 /* frees the parameter record and the object (the distribution is borrowed) */
 void _morv_par_free(MORV_PAR *par);
 MORV_GEN *_morv_gen_create(MORV_PAR *par, int method_gen_size);
+/* the same with room for room_size bytes of the method's tables in the
+   generator's own block (freed with it); clones have no such room */
+MORV_GEN *_morv_gen_create_room(MORV_PAR *par, int method_gen_size, size_t room_size);
+void *_morv_gen_room(const MORV_GEN *gen); /* null when there is no room */
+size_t _morv_gen_room_size(const MORV_GEN *gen);
+/* the identifier from the method name, kept in the generator's block when it
+   is short enough */
+void _morv_gen_set_genid(MORV_GEN *gen, const char *name);
 MORV_GEN *_morv_gen_clone_common(const MORV_GEN *gen, const char *name);
 void _morv_gen_free_common(MORV_GEN *gen);
 MORV_GEN **_morv_gen_list_set(MORV_GEN *gen, int n_gen_list);

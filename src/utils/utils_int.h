@@ -23,6 +23,8 @@ void _morv_error_report(const char *objid, const char *file, int line, const cha
                         int errcode, const char *reason);
 
 char *_morv_make_genid(const char *gentype);
+/* writes the next identifier for gentype into buf (strlen(gentype) + 5 bytes) */
+char *_morv_write_genid(char *buf, const char *gentype);
 
 void *_morv_alloc(size_t size);
 void *_morv_realloc(void *ptr, size_t size);
@@ -49,9 +51,9 @@ extern unsigned _morv_default_debugflags;
 }
 #endif
 
-#define _morv_error(objid, code, reason) \
+#define _morv_error(objid, code, reason)                                                           \
   _morv_error_report((objid), MORV_SRCPATH, __LINE__, "error", (code), (reason))
-#define _morv_warning(objid, code, reason) \
+#define _morv_warning(objid, code, reason)                                                         \
   _morv_error_report((objid), MORV_SRCPATH, __LINE__, "warning", (code), (reason))
 
 #endif

@@ -1,5 +1,6 @@
 // DAU: constructor and setter, the urn table, sampling with given uniform
 // numbers, and the information text.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -91,6 +92,56 @@ TEST_F(Dau, UrnReproducesVector) {
       morv_free(gen);
     }
   EXPECT_EQ(rec.size(), 0u); // no round-off worth a warning
+}
+
+// Large urns are paired in four interleaved parts and a last pass over what
+// they leave over: vectors whose rich cells all sit in one part, sorted ones,
+// constant ones and ones around the size where the parts begin must give the
+// same exact urn as any other.
+TEST_F(Dau, UrnReproducesVectorInParts) {
+  std::vector<std::vector<double>> vectors = {random_pv(4095, 31), random_pv(4096, 32),
+                                              random_pv(200000, 33),
+                                              std::vector<double>(5000, 0.25)};
+  std::vector<double> rising = random_pv(20000, 34);
+  std::sort(rising.begin(), rising.end());
+  vectors.push_back(rising);
+  vectors.emplace_back(rising.rbegin(), rising.rend());
+  std::vector<double> last_part(9000, 1e-9);
+  last_part[8500] = 1.0; // the only rich cell, in the last part
+  vectors.push_back(last_part);
+  std::vector<double> decaying(30000);
+  for (size_t i = 0; i < decaying.size(); ++i)
+    decaying[i] = std::pow(0.9995, static_cast<double>(i));
+  vectors.push_back(decaying);
+  std::vector<double> zeros = random_pv(12000, 35);
+  for (size_t i = 0; i < zeros.size(); i += 7)
+    zeros[i] = 0.0;
+  vectors.push_back(zeros);
+
+  for (const auto &pv : vectors)
+    for (double factor : {1.0, 1.3, 2.0}) {
+      MORV_GEN *gen = init(pv, factor);
+      ASSERT_NE(gen, nullptr);
+      const morv_dau_gen &g = record(gen);
+      const int n = static_cast<int>(pv.size());
+      ASSERT_EQ(g.urn_size, std::max(n, static_cast<int>(n * factor)));
+      double sum = 0;
+      for (double p : pv)
+        sum += p;
+      const std::vector<double> mass = urn_mass(g);
+      for (int k = 0; k < n; ++k) {
+        const double expect = g.urn_size * pv[k] / sum;
+        ASSERT_NEAR(mass[k], expect, 1e-9 * expect + 64 * 2.2e-16 * g.urn_size)
+            << "n=" << n << " factor=" << factor << " k=" << k;
+        if (pv[k] == 0.0) {
+          ASSERT_EQ(mass[k], 0.0);
+        }
+      }
+      for (int c = n; c < g.urn_size; ++c)
+        ASSERT_EQ(g.qx[c], 0.0);
+      morv_free(gen);
+    }
+  EXPECT_EQ(rec.size(), 0u);
 }
 
 // On an evenly spaced grid of uniform numbers the urn gives every index its

@@ -456,4 +456,33 @@ TEST_F(Discr, CloneIsDeep) {
   EXPECT_EQ(rec.size(), 0u);
 }
 
+// A clone keeps its vector next to itself; giving it a new vector, trading
+// the vector for a mass function and cloning the clone keep each object's
+// data its own (the sanitizer build checks the memory).
+TEST_F(Discr, CloneReplacesItsOwnVector) {
+  const double pv[3] = {1, 2, 3};
+  morv_distr_discr_set_pv(d, pv, 3);
+  MORV_DISTR *c = morv_distr_clone(d);
+  ASSERT_NE(c, nullptr);
+  const double longer[5] = {5, 4, 3, 2, 1};
+  ASSERT_EQ(morv_distr_discr_set_pv(c, longer, 5), MORV_OK);
+  EXPECT_EQ(morv_distr_discr_eval_pv(4, c), 1.0);
+  EXPECT_EQ(morv_distr_discr_eval_pv(2, d), 3.0);
+
+  MORV_DISTR *cc = morv_distr_clone(c);
+  ASSERT_NE(cc, nullptr);
+  EXPECT_EQ(morv_distr_discr_set_pmf(cc, geometric_pmf), MORV_OK);
+  expect_report("warning", MORV_ERR_DISTR_SET_FAILED, "delete exisiting PV");
+  morv_distr_discr_set_domain(cc, 0, 9);
+  EXPECT_EQ(morv_distr_discr_make_pv(cc), 10);
+  EXPECT_DOUBLE_EQ(morv_distr_discr_eval_pv(2, cc), 0.2 * 0.64);
+  EXPECT_EQ(morv_distr_discr_eval_pv(0, c), 5.0);
+
+  MORV_DISTR *c3 = morv_distr_clone(cc);
+  morv_distr_free(cc);
+  EXPECT_DOUBLE_EQ(morv_distr_discr_eval_pv(9, c3), 0.2 * std::pow(0.8, 9));
+  morv_distr_free(c3);
+  morv_distr_free(c);
+}
+
 } // namespace

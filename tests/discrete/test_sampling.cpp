@@ -256,6 +256,31 @@ TEST_P(Sampling, ReinitFollowsCallersVector) {
   morv_distr_free(d);
 }
 
+// A generator's first tables live in its own block: a longer vector moves
+// them out on reinitialisation, a shorter one back in, and clones copy them
+// from either place.
+TEST_P(Sampling, ReinitMovesTablesInAndOut) {
+  MORV_DISTR *d = pv_distr(random_pv(50, 7));
+  MORV_PAR *par = GetParam().make(d);
+  ASSERT_NE(par, nullptr);
+  morv_set_use_distr_privatecopy(par, 0);
+  morv_set_urng(par, urng);
+  MORV_GEN *gen = morv_init(par);
+  ASSERT_NE(gen, nullptr);
+  for (int n : {700, 20, 50, 3000, 10}) {
+    const std::vector<double> pv = random_pv(n, 8 + n);
+    morv_distr_discr_set_pv(d, pv.data(), n);
+    ASSERT_EQ(morv_reinit(gen), MORV_OK) << n;
+    EXPECT_GT(chi2_pvalue(draw_counts(gen, 0, n, 100000), pv), 1e-4) << n;
+    MORV_GEN *clone = morv_gen_clone(gen);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_GT(chi2_pvalue(draw_counts(clone, 0, n, 100000), pv), 1e-4) << n;
+    morv_free(clone);
+  }
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
 struct BadVector {
   const char *what;
   std::vector<double> pv;
