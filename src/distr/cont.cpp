@@ -91,6 +91,7 @@ void cont_free(MORV_DISTR *distr) {
     return;
   }
   for (int i = 0; i < MORV_MAX_PARAMS; ++i) free(DISTR.param_vec[i]);
+  _morv_distr_cont_free_trees(distr);
   _morv_distr_free_header(distr);
 }
 
@@ -106,6 +107,7 @@ MORV_DISTR *cont_clone(const MORV_DISTR *distr) {
     memcpy(c.param_vec[i], DISTR.param_vec[i], bytes);
   }
   clone->name_str = nullptr;
+  _morv_distr_cont_clone_trees(clone);
   _morv_distr_clone_header(clone, distr);
   return clone;
 }

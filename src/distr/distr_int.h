@@ -122,6 +122,14 @@ void _morv_distr_clone_header(MORV_DISTR *clone, const MORV_DISTR *distr);
 /* frees what the header owns (name, base) and the object */
 void _morv_distr_free_header(MORV_DISTR *distr);
 
+/* the function trees of a continuous or discrete object (functions given as
+   text): freed by its destroy routine, copied by its clone routine into the
+   clone, whose tree fields still hold the original's pointers */
+void _morv_distr_cont_free_trees(MORV_DISTR *distr);
+void _morv_distr_cont_clone_trees(MORV_DISTR *clone);
+void _morv_distr_discr_free_trees(MORV_DISTR *distr);
+void _morv_distr_discr_clone_trees(MORV_DISTR *clone);
+
 /* information block of a generator's distribution */
 void _morv_distr_info_typename(const MORV_GEN *gen);
 void _morv_distr_info_vector(const MORV_GEN *gen, const double *vec, int n);

@@ -5,14 +5,13 @@
 #include <limits>
 
 #include "methods/tdr_int.h"
-#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps = 2.220446049250313e-16;
-constexpr double kEps100 = 2.220446049250313e-14;
-constexpr double kSqrtEps = 1.4901161193847656e-8;
+constexpr double kEps = MORV_EPSILON;
+constexpr double kEps100 = MORV_EPSILON_100;
+constexpr double kSqrtEps = MORV_TDR_SQRT_EPSILON;
 
 using iv_t = morv_tdr_interval;
 
@@ -105,9 +104,8 @@ extern "C" int _morv_tdr_run_dars(MORV_GEN *gen) {
 
   for (;;) {
     if (G->max_sqhratio * G->A_total <= G->A_squeeze || G->n_intervals >= G->max_intervals) break;
-    const double A_limit = (G->n_intervals < 2)
-                               ? 0.
-                               : G->darsfactor * (G->A_total - G->A_squeeze) / G->n_intervals;
+    const double A_limit =
+        (G->n_intervals < 2) ? 0. : G->darsfactor * (G->A_total - G->A_squeeze) / G->n_intervals;
     int n_splitted = 0;
 
     for (iv_t *L = G->intervals; L; L = L->next) {

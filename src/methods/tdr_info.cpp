@@ -28,7 +28,8 @@ extern "C" void _morv_tdr_info(MORV_GEN *gen, int help) {
       _morv_textbuf_append(info, "  [default]\n");
   }
   if (help && !(distr->set & (MORV_DS_CENTER | MORV_DS_MODE)))
-    _morv_textbuf_append(info, "\n[ Hint: %s ]\n", "You may provide a point near the mode as \"center\".");
+    _morv_textbuf_append(info, "\n[ Hint: %s ]\n",
+                         "You may provide a point near the mode as \"center\".");
   _morv_textbuf_append(info, "\n");
 
   _morv_textbuf_append(info, "method: TDR (Transformed Density Rejection)\n");
@@ -74,12 +75,15 @@ extern "C" void _morv_tdr_info(MORV_GEN *gen, int help) {
   _morv_textbuf_append(info, "\n");
 
   if (variant != MORV_TDR_VARIANT_IA)
-    _morv_textbuf_append(info, "[ Hint: %s ]\n", "You may use \"variant_ia\" for faster generation times.");
+    _morv_textbuf_append(info, "[ Hint: %s ]\n",
+                         "You may use \"variant_ia\" for faster generation times.");
   if (!(gen->set & MORV_TDR_SET_MAX_SQHRATIO))
-    _morv_textbuf_append(info, "[ Hint: %s ]\n",
-                         "You can set \"max_sqhratio\" closer to 1 to decrease rejection constant.");
+    _morv_textbuf_append(
+        info, "[ Hint: %s ]\n",
+        "You can set \"max_sqhratio\" closer to 1 to decrease rejection constant.");
   if (G->A_squeeze / G->A_total < G->max_sqhratio)
-    _morv_textbuf_append(info, "[ Hint: %s ]\n",
-                         "You should increase \"max_intervals\" to obtain the desired rejection constant.");
+    _morv_textbuf_append(
+        info, "[ Hint: %s ]\n",
+        "You should increase \"max_intervals\" to obtain the desired rejection constant.");
   _morv_textbuf_append(info, "\n");
 }

@@ -4,20 +4,20 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "methods/tdr_int.h"
-#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr const char *kName = "TDR";
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps = 2.220446049250313e-16;
-constexpr double kEps100 = 2.220446049250313e-14;
-constexpr double kSqrtEps = 1.4901161193847656e-8;
+constexpr double kEps = MORV_EPSILON;
+constexpr double kEps100 = MORV_EPSILON_100;
+constexpr double kSqrtEps = MORV_TDR_SQRT_EPSILON;
 constexpr double kHalfPi = 1.5707963267948966;
 // one tenth of the logarithm of the largest double
 constexpr double kLogMaxTenth = 70.9782712893384;
@@ -39,17 +39,14 @@ void set_inverse_constants(const MORV_GEN *gen, iv_t *iv) {
   }
 }
 
-// the constants of immediate acceptance (they depend on sq and A_hat)
+// the constants of immediate acceptance outside the squeeze (they depend on
+// sq and A_hat)
 void set_ia_constants(iv_t *iv) {
   if (iv->sq > 0.) {
     iv->ia_sqA = iv->sq * iv->A_hat;
-    iv->ia_lim = -iv->ia_sqA;
-    iv->ia_inv_sq = 1. / iv->sq;
     iv->ia_inv_rest = (iv->sq < 1.) ? 1. / (1. - iv->sq) : 0.;
   } else {
     iv->ia_sqA = 0.;
-    iv->ia_lim = kInf;
-    iv->ia_inv_sq = 0.;
     iv->ia_inv_rest = 1.;
   }
 }
@@ -225,7 +222,9 @@ iv_t *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode) {
       const double d = D.dpdf(x, gen->distr);
       // d / (2 fx^1.5), through logarithms so that it cannot overflow
       iv->dTfx =
-          (d == 0.) ? 0. : std::copysign(std::exp(std::log(std::fabs(d)) - (1.5 * std::log(fx) + M_LN2)), d);
+          (d == 0.)
+              ? 0.
+              : std::copysign(std::exp(std::log(std::fabs(d)) - (1.5 * std::log(fx) + M_LN2)), d);
     }
   } else {
     iv->Tfx = std::log(fx);
@@ -340,6 +339,10 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
     const double size = G->guide_factor > 0. ? std::floor(G->guide_factor * G->max_intervals) : 1.;
     G->guide_capacity = static_cast<int>(std::clamp(size, 1., kMaxGuide));
     G->guide = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<const morv_tdr_row **>(
+        _morv_alloc(sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
+    G->row_guide_A_cum =
+        static_cast<double *>(_morv_alloc(sizeof(double) * (G->guide_capacity + 1)));
   }
 
   double A_cum = 0., A_sq = 0.;
@@ -353,10 +356,15 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
 
   const double size = std::floor(G->n_intervals * G->guide_factor);
   G->guide_size = static_cast<int>(std::clamp(size, 1., kMaxGuide));
+  G->guide_dsize = G->guide_size;
   if (G->guide_size > G->guide_capacity) {
     G->guide_capacity = G->guide_size;
-    G->guide = static_cast<iv_t **>(
-        _morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
+    G->guide =
+        static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
+    G->row_guide = static_cast<const morv_tdr_row **>(
+        _morv_realloc(G->row_guide, sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
+    G->row_guide_A_cum = static_cast<double *>(
+        _morv_realloc(G->row_guide_A_cum, sizeof(double) * (G->guide_capacity + 1)));
   }
 
   const double step = G->A_total / G->guide_size;
@@ -379,8 +387,78 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
   }
   // the rest (and the extra entry behind the table, reached when U * size
   // rounds up to size) point to the record where filling stopped
-  for (; j <= G->guide_size; ++j) G->guide[j] = R;
+  for (; j <= G->guide_size; ++j)
+    G->guide[j] = R;
+  _morv_tdr_make_rows(gen);
   return MORV_OK;
+}
+
+void _morv_tdr_make_rows(MORV_GEN *gen) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  G->U_range = G->U_max - G->U_min;
+  G->full_range = G->U_min == 0. && G->U_range == 1.;
+  if ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW || G->row_guide == nullptr)
+    return; // GW samples from the records
+  // one row per record: the closing record's row is never reached by a search
+  // (its A_cum equals the one before) but keeps the guide entries that point
+  // to it valid; behind it a row that stops any search
+  int n = 0;
+  for (const iv_t *iv = G->intervals; iv; iv = iv->next)
+    ++n;
+  n = std::max(n, 1);
+  if (n + 1 > G->rows_capacity) {
+    free(G->rows_mem);
+    free(G->row_iv);
+    G->rows_capacity = std::max(n + 1, 2 * G->rows_capacity);
+    constexpr size_t line = 64;
+    G->rows_mem = _morv_alloc(sizeof(morv_tdr_row) * G->rows_capacity + line - 1);
+    const auto at = reinterpret_cast<uintptr_t>(G->rows_mem);
+    G->rows = reinterpret_cast<morv_tdr_row *>((at + line - 1) / line * line);
+    memset(static_cast<void *>(G->rows), 0, sizeof(morv_tdr_row) * G->rows_capacity);
+    G->row_iv = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * G->rows_capacity));
+  }
+
+  const bool ia = (gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_IA;
+  const bool ratio = ia && !_morv_tdr_is_log(gen);
+  int i = 0;
+  for (iv_t *iv = G->intervals; iv; iv = iv->next, ++i) {
+    morv_tdr_row &r = G->rows[i];
+    G->row_iv[i] = iv;
+    r.A_cum = iv->A_cum;
+    r.x = iv->x;
+    const double inv_sq = (iv->sq > 0.) ? 1. / iv->sq : 0.;
+    if (ia)
+      r.ia_lim = (iv->sq > 0.) ? -iv->ia_sqA : kInf; // no squeeze: every point is tested
+    else
+      r.sq = iv->sq;
+    if (ratio) {
+      // x + V*inv_a/(1 - V*inv_b) at V = V0*inv_sq + A_hat_right, as a ratio in V0
+      r.ratio.den_a = -iv->inv_b * inv_sq;
+      r.ratio.den_b = 1. - iv->inv_b * iv->A_hat_right;
+      r.ratio.num_a = iv->inv_a * inv_sq + iv->x * r.ratio.den_a;
+      r.ratio.num_b = iv->inv_a * iv->A_hat_right + iv->x * r.ratio.den_b;
+    } else {
+      r.piece.A_hat_right = iv->A_hat_right;
+      r.piece.inv_a = iv->inv_a;
+      r.piece.inv_b = iv->inv_b;
+      r.piece.dTfx = iv->dTfx;
+      r.piece.ia_inv_sq = inv_sq;
+    }
+  }
+  G->rows[n] = G->rows[n - 1];
+  G->rows[n].A_cum = kInf;
+  // the guide table in rows: the same entries
+  i = 0;
+  const iv_t *iv = G->intervals;
+  for (int j = 0; j <= G->guide_size; ++j) {
+    while (iv && iv != G->guide[j]) {
+      iv = iv->next;
+      ++i;
+    }
+    const morv_tdr_row *r = G->rows + std::min(i, n - 1);
+    G->row_guide[j] = r;
+    G->row_guide_A_cum[j] = r->A_cum;
+  }
 }
 
 } // extern "C"
@@ -655,7 +733,8 @@ bool is_gw(const MORV_GEN *gen) {
 int make_hat(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   int status = make_cpoints(gen);
-  if (status == MORV_OK) status = is_gw(gen) ? gw_starting_intervals(gen) : ps_starting_intervals(gen);
+  if (status == MORV_OK)
+    status = is_gw(gen) ? gw_starting_intervals(gen) : ps_starting_intervals(gen);
   if (status != MORV_OK) return status;
   if (G->n_intervals > G->max_intervals) G->max_intervals = G->n_intervals;
 
@@ -666,9 +745,22 @@ int make_hat(MORV_GEN *gen) {
     _morv_tdr_make_guide_table(gen);
     if (G->n_intervals >= G->max_intervals) break;
     // a few draws split the intervals where rejection actually happens
-    for (int k = 0; k < 5; ++k) gen->sample.cont(gen);
+    for (int k = 0; k < 5; ++k)
+      gen->sample.cont(gen);
   }
   return MORV_OK;
+}
+
+// no guide table and no rows (they are built with the interval list)
+void no_tables(morv_tdr_gen *G) {
+  G->guide = nullptr;
+  G->guide_size = G->guide_capacity = 0;
+  G->row_guide = nullptr;
+  G->row_guide_A_cum = nullptr;
+  G->rows = nullptr;
+  G->rows_mem = nullptr;
+  G->row_iv = nullptr;
+  G->rows_capacity = 0;
 }
 
 double *copy_array(const double *src, int n) {
@@ -708,11 +800,11 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   gen->reinit = _morv_tdr_reinit;
   gen->info = _morv_tdr_info;
 
+  G->owner = gen;
   G->A_total = G->A_squeeze = 0.;
   G->intervals = nullptr;
   G->n_intervals = 0;
-  G->guide = nullptr;
-  G->guide_size = G->guide_capacity = 0;
+  no_tables(G);
   G->guide_factor = P->guide_factor;
   G->c_T = P->c_T;
   G->darsfactor = P->darsfactor;
@@ -721,8 +813,8 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->bound_for_adding = P->bound_for_adding;
   G->retry_ncpoints = P->retry_ncpoints;
   G->n_starting_cpoints = P->n_starting_cpoints;
-  G->max_intervals = static_cast<int>(
-      std::min<long long>(std::max<long long>(P->max_intervals, 2LL * P->n_starting_cpoints), INT_MAX));
+  G->max_intervals = static_cast<int>(std::min<long long>(
+      std::max<long long>(P->max_intervals, 2LL * P->n_starting_cpoints), INT_MAX));
   G->max_intervals_requested = P->max_intervals;
 
   MORV_DISTR *distr = gen->distr;
@@ -768,14 +860,8 @@ extern "C" {
 /* ---- reinitialisation ---------------------------------------------------- */
 
 int _morv_tdr_reinit(MORV_GEN *gen) {
-  if (gen == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (gen->method != MORV_METH_TDR) {
-    _morv_error(kName, MORV_ERR_GEN_INVALID, "");
-    return MORV_ERR_GEN_INVALID;
-  }
+  const int status = _morv_tdr_check_gen(gen);
+  if (status != MORV_OK) return status;
   morv_tdr_gen *G = TDR_GEN(gen);
   int trial = 1;
 
@@ -828,6 +914,7 @@ int _morv_tdr_reinit(MORV_GEN *gen) {
     G->U_min = _morv_tdr_eval_cdfhat(gen, D.trunc[0]);
     G->U_max = (D.trunc[1] >= D.domain[1]) ? 1. : _morv_tdr_eval_cdfhat(gen, D.trunc[1]);
     G->max_intervals = G->n_intervals;
+    _morv_tdr_make_rows(gen);
   }
   return MORV_OK;
 }
@@ -839,6 +926,7 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   const morv_tdr_gen *G = TDR_GEN(gen);
   morv_tdr_gen *C = TDR_GEN(clone);
 
+  C->owner = clone;
   C->intervals = nullptr;
   iv_t *last = nullptr;
   for (const iv_t *iv = G->intervals; iv; iv = iv->next) {
@@ -855,8 +943,7 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   C->starting_cpoints =
       G->starting_cpoints ? copy_array(G->starting_cpoints, G->n_starting_cpoints) : nullptr;
   C->percentiles = G->percentiles ? copy_array(G->percentiles, G->n_percentiles) : nullptr;
-  C->guide = nullptr;
-  C->guide_size = C->guide_capacity = 0;
+  no_tables(C); // the copy builds its own
   if (C->intervals) _morv_tdr_make_guide_table(clone);
   return clone;
 }
@@ -873,6 +960,10 @@ void _morv_tdr_free(MORV_GEN *gen) {
   free(G->starting_cpoints);
   free(G->percentiles);
   free(G->guide);
+  free(G->row_guide);
+  free(G->row_guide_A_cum);
+  free(G->rows_mem);
+  free(G->row_iv);
   _morv_gen_free_common(gen);
 }
 

@@ -6,13 +6,17 @@
 #include <math.h>
 
 #include "methods/x_gen_int.h"
+#include "utils/numerics_int.h"
+
+/* square root of the machine epsilon: the tolerance of the geometric tests */
+#define MORV_TDR_SQRT_EPSILON 1.4901161193847656e-8
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* variant bits */
-#define MORV_TDR_VARMASK_T 0x000fu /* transformation */
+#define MORV_TDR_VARMASK_T 0x000fu  /* transformation */
 #define MORV_TDR_VAR_T_SQRT 0x0001u /* T(f) = -1/sqrt(f) */
 #define MORV_TDR_VAR_T_LOG 0x0002u  /* T(f) = log(f) */
 #define MORV_TDR_VAR_T_POW 0x0003u  /* general power (refused) */
@@ -67,11 +71,8 @@ struct morv_tdr_interval {
      T = -1/sqrt(f): Tfx^2 and Tfx*dTfx; T = log f: 1/fx and 1/dTfx (0 when dTfx = 0) */
   double inv_a;
   double inv_b;
-  /* immediate acceptance (IA): the point is accepted at once when V >= ia_lim
-     (-sq*A_hat, or +inf without squeeze); V is then scaled by ia_inv_sq, else
-     shifted by ia_sqA and scaled by ia_inv_rest = 1/(1-sq) */
-  double ia_lim;
-  double ia_inv_sq;
+  /* immediate acceptance (IA) outside the squeeze: V is shifted by ia_sqA
+     (sq*A_hat) and scaled by ia_inv_rest = 1/(1-sq) */
   double ia_sqA;
   double ia_inv_rest;
   double sq;   /* GW: slope of the secant in T-space; PS/IA: squeeze/hat ratio */
@@ -85,12 +86,60 @@ struct morv_tdr_interval {
   struct morv_tdr_interval *prev;
 };
 
+/* PS and IA sample from a compact copy of what they read of each interval:
+   one row of one cache line per interval, in list order (the successor of a
+   row is the next row), rebuilt with the guide table. */
+
+/* PS, and IA with T = log f: the values of the record, so that PS gives the
+   points of the records; IA first maps V to V*ia_inv_sq + A_hat_right */
+struct morv_tdr_row_piece {
+  double A_hat_right, inv_a, inv_b, dTfx, ia_inv_sq;
+};
+
+/* IA with T = -1/sqrt(f): the point of the tangent piece over the squeeze
+   part as one ratio in V, (num_a*V + num_b)/(den_a*V + den_b), which saves
+   three dependent operations */
+struct morv_tdr_row_ratio {
+  double num_a, num_b, den_a, den_b;
+};
+
+struct morv_tdr_row {
+  double A_cum; /* cumulated hat area up to and including the interval */
+  double x;     /* construction point */
+  /* PS: sq, the squeeze ratio. IA: the point is accepted at once when
+     V = U*A_total - A_cum >= ia_lim (-sq*A_hat; +inf without squeeze) */
+  union {
+    double sq;
+    double ia_lim;
+  };
+  union {
+    struct morv_tdr_row_piece piece;
+    struct morv_tdr_row_ratio ratio;
+  };
+};
+
 struct morv_tdr_gen {
+  /* read by every draw of PS and IA */
+  struct morv_tdr_interval *intervals;
+  MORV_GEN *owner; /* the generator whose record this is: IA keeps only this record
+                      across its uniform and reaches the generator through it */
+  /* the guide table in rows: guide_size + 1 entries, as guide, and the
+     cumulated area of each entry's row, so that the first step of the search
+     needs no row */
+  const struct morv_tdr_row **row_guide;
+  double *row_guide_A_cum;
+  double guide_dsize; /* guide_size as a double, for the search */
   double A_total;
+  double U_min, U_range;             /* PS: U = U_min + u*U_range, U_range = U_max - U_min */
+  int full_range;                    /* U_min = 0 and U_range = 1 */
+  struct morv_tdr_row *rows;         /* aligned to a cache line inside rows_mem */
+  struct morv_tdr_interval **row_iv; /* the record of each row */
+  void *rows_mem;                    /* owned */
+  int rows_capacity;
+
   double A_squeeze;
   double c_T;
-  double U_min, U_max;
-  struct morv_tdr_interval *intervals;
+  double U_max;
   int n_intervals;
   int max_intervals;
   double max_sqhratio;
@@ -116,12 +165,19 @@ struct morv_tdr_gen {
 /* result of the interval routines: MORV_OK, MORV_ERR_SILENT (degenerate
    interval), MORV_ERR_INFINITY (unbounded hat) or a hard failure */
 
+/* null or foreign generator: reported, and its code returned; else MORV_OK */
+int _morv_tdr_check_gen(const MORV_GEN *gen);
+
 /* set-up (tdr_init) */
 MORV_GEN *_morv_tdr_init(MORV_PAR *par);
 struct morv_tdr_interval *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode);
 int _morv_tdr_gw_interval_parameter(MORV_GEN *gen, struct morv_tdr_interval *iv);
 int _morv_tdr_ps_interval_parameter(MORV_GEN *gen, struct morv_tdr_interval *iv);
 int _morv_tdr_make_guide_table(MORV_GEN *gen);
+/* the rows of PS and IA and their guide table from the interval list and the
+   guide table, and U_range (called by the guide table; again after a change
+   of the variant or of U_min and U_max) */
+void _morv_tdr_make_rows(MORV_GEN *gen);
 double _morv_tdr_interval_area(const MORV_GEN *gen, const struct morv_tdr_interval *iv,
                                double slope, double x);
 void _morv_tdr_free_intervals(MORV_GEN *gen);
@@ -170,18 +226,27 @@ static inline int _morv_tdr_is_log(const MORV_GEN *gen) {
   return (gen->variant & MORV_TDR_VARMASK_T) == MORV_TDR_VAR_T_LOG;
 }
 
-/* Offset from iv->x of the point where the area below the tangent at iv,
-   measured from iv->x, equals the signed value V (negative to the left). */
+/* Offset from x of the point where the area below the tangent at x, measured
+   from x, equals the signed value V (negative to the left), from the constants
+   of the inverse (see the interval record and the row) */
+static inline double _morv_tdr_invert_sqrt_by(double V, double inv_a, double inv_b) {
+  return V * inv_a / (1. - V * inv_b);
+}
+
+static inline double _morv_tdr_invert_log_by(double V, double inv_a, double dTfx, double inv_b) {
+  const double Vf = V * inv_a; /* V / fx */
+  const double z = dTfx * Vf;
+  if (fabs(z) > 1.e-6) return log1p(z) * inv_b;
+  if (fabs(z) > 1.e-8) return Vf * (1. - z / 2. + z * z / 3.);
+  return Vf * (1. - z / 2.);
+}
+
 static inline double _morv_tdr_invert_sqrt(const struct morv_tdr_interval *iv, double V) {
-  return V * iv->inv_a / (1. - V * iv->inv_b);
+  return _morv_tdr_invert_sqrt_by(V, iv->inv_a, iv->inv_b);
 }
 
 static inline double _morv_tdr_invert_log(const struct morv_tdr_interval *iv, double V) {
-  const double Vf = V * iv->inv_a; /* V / fx */
-  const double z = iv->dTfx * Vf;
-  if (fabs(z) > 1.e-6) return log1p(z) * iv->inv_b;
-  if (fabs(z) > 1.e-8) return Vf * (1. - z / 2. + z * z / 3.);
-  return Vf * (1. - z / 2.);
+  return _morv_tdr_invert_log_by(V, iv->inv_a, iv->dTfx, iv->inv_b);
 }
 
 /* hat value of the tangent at iv, at x (finite, interval record of positive density) */

@@ -6,14 +6,13 @@
 #include <limits>
 
 #include "methods/tdr_int.h"
-#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr const char *kName = "TDR";
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps = 2.220446049250313e-16;
-constexpr double kEps100 = 2.220446049250313e-14;
+constexpr double kEps = MORV_EPSILON;
+constexpr double kEps100 = MORV_EPSILON_100;
 
 using iv_t = morv_tdr_interval;
 
@@ -30,19 +29,6 @@ morv_tdr_par *par_of(MORV_PAR *par, int *status) {
     return nullptr;
   }
   return TDR_PAR(par);
-}
-
-// common checks of the calls on generators
-int check_gen(const MORV_GEN *gen) {
-  if (gen == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (gen->method != MORV_METH_TDR) {
-    _morv_error(kName, MORV_ERR_GEN_INVALID, "");
-    return MORV_ERR_GEN_INVALID;
-  }
-  return MORV_OK;
 }
 
 int refuse(const char *reason) {
@@ -88,6 +74,18 @@ int check_percentiles(const char *id, int *n, const double **p) {
 } // namespace
 
 extern "C" {
+
+int _morv_tdr_check_gen(const MORV_GEN *gen) {
+  if (gen == nullptr) {
+    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (gen->method != MORV_METH_TDR) {
+    _morv_error(kName, MORV_ERR_GEN_INVALID, "");
+    return MORV_ERR_GEN_INVALID;
+  }
+  return MORV_OK;
+}
 
 /* ---- constructor ------------------------------------------------------------ */
 
@@ -144,7 +142,8 @@ int morv_tdr_set_cpoints(MORV_PAR *par, int n_stp, const double *stp) {
   if (n_stp < 0) return refuse("number of starting points < 0");
   if (stp)
     for (int i = 1; i < n_stp; ++i)
-      if (!(stp[i - 1] < stp[i])) return refuse("starting points not strictly monotonically increasing");
+      if (!(stp[i - 1] < stp[i]))
+        return refuse("starting points not strictly monotonically increasing");
   P->n_starting_cpoints = n_stp;
   P->starting_cpoints = stp;
   par->set |= MORV_TDR_SET_N_CPOINTS;
@@ -288,7 +287,7 @@ int morv_tdr_set_pedantic(MORV_PAR *par, int pedantic) {
 /* ---- change calls and getters --------------------------------------------------- */
 
 int morv_tdr_chg_verify(MORV_GEN *gen, int verify) {
-  const int status = check_gen(gen);
+  const int status = _morv_tdr_check_gen(gen);
   if (status != MORV_OK) return status;
   if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE; // disabled
   set_bit(&gen->variant, MORV_TDR_VARFLAG_VERIFY, verify);
@@ -297,7 +296,7 @@ int morv_tdr_chg_verify(MORV_GEN *gen, int verify) {
 }
 
 int morv_tdr_chg_reinit_percentiles(MORV_GEN *gen, int n_percentiles, const double *percentiles) {
-  int status = check_gen(gen);
+  int status = _morv_tdr_check_gen(gen);
   if (status != MORV_OK) return status;
   status = check_percentiles(gen->genid, &n_percentiles, &percentiles);
   if (status != MORV_OK) return status;
@@ -311,14 +310,15 @@ int morv_tdr_chg_reinit_percentiles(MORV_GEN *gen, int n_percentiles, const doub
     G->percentiles[0] = 0.25;
     G->percentiles[1] = 0.75;
   } else
-    for (int i = 0; i < n_percentiles; ++i) G->percentiles[i] = (i + 1.) / (n_percentiles + 1.);
+    for (int i = 0; i < n_percentiles; ++i)
+      G->percentiles[i] = (i + 1.) / (n_percentiles + 1.);
   gen->set |= MORV_TDR_SET_N_PERCENTILES;
   set_bit(&gen->set, MORV_TDR_SET_PERCENTILES, percentiles != nullptr);
   return MORV_OK;
 }
 
 int morv_tdr_chg_reinit_ncpoints(MORV_GEN *gen, int ncpoints) {
-  const int status = check_gen(gen);
+  const int status = _morv_tdr_check_gen(gen);
   if (status != MORV_OK) return status;
   if (ncpoints < 10) {
     _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "number of construction points < 10");
@@ -330,17 +330,17 @@ int morv_tdr_chg_reinit_ncpoints(MORV_GEN *gen, int ncpoints) {
 }
 
 double morv_tdr_get_sqhratio(const MORV_GEN *gen) {
-  if (check_gen(gen) != MORV_OK) return kInf;
+  if (_morv_tdr_check_gen(gen) != MORV_OK) return kInf;
   return TDR_GEN(gen)->A_squeeze / TDR_GEN(gen)->A_total;
 }
 
 double morv_tdr_get_hatarea(const MORV_GEN *gen) {
-  if (check_gen(gen) != MORV_OK) return kInf;
+  if (_morv_tdr_check_gen(gen) != MORV_OK) return kInf;
   return TDR_GEN(gen)->A_total;
 }
 
 double morv_tdr_get_squeezearea(const MORV_GEN *gen) {
-  if (check_gen(gen) != MORV_OK) return kInf;
+  if (_morv_tdr_check_gen(gen) != MORV_OK) return kInf;
   return TDR_GEN(gen)->A_squeeze;
 }
 
@@ -354,7 +354,8 @@ double _morv_tdr_eval_cdfhat(const MORV_GEN *gen, double x) {
   const iv_t *L = G->intervals;
   double A;
   if ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW) {
-    while (L->next && L->next->x <= x) L = L->next;
+    while (L->next && L->next->x <= x)
+      L = L->next;
     if (L->next == nullptr) return 1.;
     if (x < L->ip) {
       double a = _morv_tdr_interval_area(gen, L, L->dTfx, x);
@@ -367,7 +368,8 @@ double _morv_tdr_eval_cdfhat(const MORV_GEN *gen, double x) {
       A = L->A_cum - a;
     }
   } else {
-    while (L->next && x > L->next->ip) L = L->next;
+    while (L->next && x > L->next->ip)
+      L = L->next;
     if (L->next == nullptr) return 1.;
     double a = _morv_tdr_interval_area(gen, L, L->dTfx, x);
     if (!std::isfinite(a)) a = 0.;
@@ -379,7 +381,7 @@ double _morv_tdr_eval_cdfhat(const MORV_GEN *gen, double x) {
 }
 
 double morv_tdr_eval_invcdfhat(const MORV_GEN *gen, double u, double *hx, double *fx, double *sqx) {
-  if (check_gen(gen) != MORV_OK) return kInf;
+  if (_morv_tdr_check_gen(gen) != MORV_OK) return kInf;
   const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "empty generator object");
@@ -407,7 +409,7 @@ double morv_tdr_eval_invcdfhat(const MORV_GEN *gen, double u, double *hx, double
 /* ---- truncation after set-up ----------------------------------------------------------- */
 
 int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
-  const int status = check_gen(gen);
+  const int status = _morv_tdr_check_gen(gen);
   if (status != MORV_OK) return status;
   morv_tdr_gen *G = TDR_GEN(gen);
 
@@ -420,6 +422,7 @@ int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
     _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
                   "cannot use IA for truncated distribution, switch to PS");
     gen->variant = (gen->variant & ~MORV_TDR_VARMASK_VARIANT) | MORV_TDR_VARIANT_PS;
+    _morv_tdr_make_rows(gen); // PS reads other constants
     if (gen->sample.cont != _morv_sample_cont_error) _morv_tdr_choose_sampler(gen);
   }
 
@@ -460,6 +463,7 @@ int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
   D.trunc[1] = right;
   G->U_min = U_l;
   G->U_max = U_r;
+  _morv_tdr_make_rows(gen);
   gen->distr->set |= MORV_DS_TRUNCATED;
   return MORV_OK;
 }

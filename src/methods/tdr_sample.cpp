@@ -1,15 +1,17 @@
 // TDR sampling: the three variants with and without checks, and the
 // refinement of the hat at rejected points.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "methods/tdr_int.h"
-#include "utils/numerics_int.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kEps100 = 2.220446049250313e-14;
+constexpr double kEps100 = MORV_EPSILON_100;
 
 using iv_t = morv_tdr_interval;
 
@@ -21,11 +23,24 @@ template <bool LOG> inline double hat(const iv_t *iv, double x) {
   return LOG ? _morv_tdr_hat_log(iv, x) : _morv_tdr_hat_sqrt(iv, x);
 }
 
+// c ? a : b, without a branch (for choices that are random and so would be
+// mispredicted half of the time)
+inline iv_t *pick(bool c, iv_t *a, iv_t *b) {
+  const auto mask = -static_cast<uintptr_t>(c);
+  const auto ua = reinterpret_cast<uintptr_t>(a), ub = reinterpret_cast<uintptr_t>(b);
+  return reinterpret_cast<iv_t *>(ub ^ ((ua ^ ub) & mask));
+}
+
 // interval search: the guide table gives the start, the cumulated areas the end
 inline iv_t *search(const morv_tdr_gen *G, double U) {
-  iv_t *iv = G->guide[static_cast<int>(U * G->guide_size)];
+  iv_t *iv = G->guide[static_cast<int>(U * G->guide_dsize)];
   const double UA = U * G->A_total;
-  while (UA > iv->A_cum) iv = iv->next;
+  // Most searches end after none or one step, at random: the first step is
+  // taken without a branch (a mispredicted branch costs more than the extra
+  // load), longer walks by the loop. The closing record is never passed.
+  iv = pick(UA > iv->A_cum, iv->next, iv);
+  while (UA > iv->A_cum)
+    iv = iv->next;
   return iv;
 }
 
@@ -47,85 +62,167 @@ template <bool LOG> double sample_gw(MORV_GEN *gen) {
     iv_t *L = search(G, U);
     const iv_t *R = L->next;
     double V = U * G->A_total - L->A_cum;
-    const iv_t *P;
-    if (-V < L->A_hat_right)
-      P = R; // right part, below the tangent at the successor
-    else {
-      V += L->A_hat;
-      P = L;
-    }
+    // the right part lies below the tangent at the successor (chosen without
+    // a branch: both parts are equally likely)
+    const bool right = -V < L->A_hat_right;
+    const iv_t *P = pick(right, L->next, L);
+    V += (!right) * L->A_hat;
     const double X = P->x + invert<LOG>(P, V);
-    const double W = _morv_call_urng(urng) * hat<LOG>(P, X);
-    if (W <= L->fx && W <= R->fx) return X;
-    if (L->A_squeeze > 0.) {
-      double s;
-      if (LOG)
-        s = L->fx * std::exp(L->sq * (X - L->x));
-      else {
-        const double t = L->Tfx + L->sq * (X - L->x);
-        s = 1. / (t * t);
+    const double u = _morv_call_urng(urng);
+    double fx;
+    if (LOG) {
+      const double W = u * hat<LOG>(P, X);
+      if (W <= std::min(L->fx, R->fx)) return X;
+      if (L->A_squeeze > 0. && W <= L->fx * std::exp(L->sq * (X - L->x))) return X;
+      fx = _morv_tdr_pdf(gen, X);
+      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+      if (W <= fx) return X;
+    } else {
+      // W = u * hat = u / t^2: the tests are multiplied through by t^2
+      const double t = P->Tfx + P->dTfx * (X - P->x), t2 = t * t;
+      if (u <= std::min(L->fx, R->fx) * t2) return X;
+      if (L->A_squeeze > 0.) {
+        const double s = L->Tfx + L->sq * (X - L->x);
+        if (u * (s * s) <= t2) return X;
       }
-      if (W <= s) return X;
+      fx = _morv_tdr_pdf(gen, X);
+      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+      if (u <= fx * t2) return X;
     }
-    const double fx = _morv_tdr_pdf(gen, X);
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
-    if (W <= fx) return X;
     urng = gen->urng_aux;
+  }
+}
+
+/* PS and IA read the rows (see morv_tdr_row): one cache line per trial */
+
+using row_t = morv_tdr_row;
+
+// the row of the interval for U (as search() on the records)
+inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
+  const auto j = static_cast<std::ptrdiff_t>(U * G->guide_dsize);
+  const row_t *r = G->row_guide[j] + static_cast<std::ptrdiff_t>(UA > G->row_guide_A_cum[j]);
+  if (__builtin_expect(UA > r->A_cum, 0)) // out of the straight path
+    do
+      ++r;
+    while (UA > r->A_cum);
+  return r;
+}
+
+// the point for the area V measured from x, by the values of the record
+template <bool LOG> inline double row_point(const row_t *r, double V) {
+  const morv_tdr_row_piece &p = r->piece;
+  return r->x + (LOG ? _morv_tdr_invert_log_by(V, p.inv_a, p.dTfx, p.inv_b)
+                     : _morv_tdr_invert_sqrt_by(V, p.inv_a, p.inv_b));
+}
+
+// IA: the point for V = U*A_total - A_cum inside the squeeze
+template <bool LOG> inline double ia_point(const row_t *r, double V) {
+  if (LOG) return row_point<LOG>(r, V * r->piece.ia_inv_sq + r->piece.A_hat_right);
+  const morv_tdr_row_ratio &q = r->ratio;
+  return (q.num_a * V + q.num_b) / (q.den_a * V + q.den_b);
+}
+
+inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv[r - G->rows]; }
+
+// PS: the point of the hat for the uniform u and its row
+template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, const row_t **row) {
+  double U = u, UA;
+  if (__builtin_expect(G->full_range, 1)) // without truncation U = 0 + u*1 = u: the short path
+    UA = u * G->A_total;
+  else {
+    U = G->U_min + u * G->U_range;
+    // U rounded above 1 must not lead the search past the last interval
+    UA = std::min(U * G->A_total, G->A_total);
+  }
+  const row_t *r = row_search(G, U, UA);
+  *row = r;
+  return row_point<LOG>(r, UA - r->A_cum + r->piece.A_hat_right);
+}
+
+// PS after a point outside the proportional squeeze: the test with the
+// density, then further trials with the auxiliary uniform generator
+template <bool LOG>
+[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, const row_t *r, double X, double W) {
+  for (MORV_URNG *urng = gen->urng_aux;;) {
+    morv_tdr_gen *G = TDR_GEN(gen);
+    iv_t *L = record_of(G, r);
+    const double fx = _morv_tdr_pdf(gen, X);
+    if (W * hat<LOG>(L, X) <= fx) return X;
+    if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
+      return kInf;
+    const double u = _morv_call_urng(urng);
+    W = _morv_call_urng(urng);
+    X = ps_point<LOG>(TDR_GEN(gen), u, &r);
+    if (W <= r->sq) return X;
   }
 }
 
 template <bool LOG> double sample_ps(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
+  const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
+  // both uniforms first, then the point
   MORV_URNG *urng = gen->urng;
+  const double u = _morv_call_urng(urng);
+  const double W = _morv_call_urng(urng);
+  const row_t *r;
+  const double X = ps_point<LOG>(G, u, &r);
+  if (__builtin_expect(W <= r->sq, 1)) return X; // proportional squeeze
+  return sample_ps_rejection<LOG>(G->owner, r, X, W);
+}
+
+// IA after a point outside the squeeze: the test with the density, then
+// further trials with the auxiliary uniform generator
+template <bool LOG>
+[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, const row_t *r, double V) {
+  MORV_URNG *urng = gen->urng_aux;
   for (;;) {
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    iv_t *L = search(G, U);
-    const double V = U * G->A_total - L->A_cum + L->A_hat_right;
+    morv_tdr_gen *G = TDR_GEN(gen);
+    iv_t *L = record_of(G, r);
+    // the part below the hat outside the squeeze, stretched over the interval
+    V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
     const double X = L->x + invert<LOG>(L, V);
     const double W = _morv_call_urng(urng);
-    if (W <= L->sq) return X; // proportional squeeze
     const double fx = _morv_tdr_pdf(gen, X);
-    if (W * hat<LOG>(L, X) <= fx) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
+    if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
       return kInf;
-    urng = gen->urng_aux;
+    G = TDR_GEN(gen);
+    const double U = _morv_call_urng(urng);
+    const double UA = U * G->A_total;
+    r = row_search(G, U, UA);
+    V = UA - r->A_cum;
+    if (V >= r->ia_lim) return ia_point<LOG>(r, V);
   }
 }
 
 template <bool LOG> double sample_ia(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
+  const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
-  MORV_URNG *urng = gen->urng;
-  for (;;) {
-    const double U = _morv_call_urng(urng);
-    iv_t *L = search(G, U);
-    double V = U * G->A_total - L->A_cum;
-    if (V >= L->ia_lim) // inside the squeeze: accepted at once
-      return L->x + invert<LOG>(L, V * L->ia_inv_sq + L->A_hat_right);
-    V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
-    const double X = L->x + invert<LOG>(L, V);
-    urng = gen->urng_aux;
-    const double W = _morv_call_urng(urng);
-    const double fx = _morv_tdr_pdf(gen, X);
-    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
-  }
+  // only G is kept across the uniform: its fields are then one load away
+  const double U = _morv_call_urng(gen->urng);
+  const double UA = U * G->A_total;
+  const row_t *r = row_search(G, U, UA);
+  const double V = UA - r->A_cum;
+  if (__builtin_expect(V >= r->ia_lim, 1)) // inside the squeeze: accepted at once
+    return ia_point<LOG>(r, V);
+  return sample_ia_rejection<LOG>(G->owner, r, V);
 }
 
 /* ---- sampling with checks -------------------------------------------------- */
 
 void check_point(MORV_GEN *gen, double X, double h, double s, double fx, bool plain_domain) {
   const double *dom = gen->distr->data.cont.domain;
-  const bool outside = plain_domain ? (X < dom[0] || X > dom[1])
-                                    : (_morv_fp_cmp(X, dom[0], kEps100) < 0 ||
-                                       _morv_fp_cmp(X, dom[1], kEps100) > 0);
-  if (outside) _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
+  const bool outside =
+      plain_domain ? (X < dom[0] || X > dom[1])
+                   : (_morv_fp_cmp(X, dom[0], kEps100) < 0 || _morv_fp_cmp(X, dom[1], kEps100) > 0);
+  if (outside)
+    _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
   if (_morv_fp_cmp(fx, h, kEps100) > 0)
     _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF > hat. Not T-concave!");
   if (_morv_fp_cmp(fx, s, kEps100) < 0)
@@ -150,8 +247,7 @@ double _morv_tdr_gw_hat_point(const MORV_GEN *gen, double U, iv_t **interval, do
     P = L;
   }
   const bool log = _morv_tdr_is_log(gen);
-  const double X =
-      P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
+  const double X = P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
   *interval = L;
   *hx = _morv_tdr_hat_value(gen, P, X);
   *sqx = 0.;
@@ -183,7 +279,9 @@ double _morv_tdr_ps_hat_point(const MORV_GEN *gen, double U, iv_t **interval, do
 
 namespace {
 
-double sample_gw_check(MORV_GEN *gen) {
+// GW and PS with checks: every trial computes the hat, the squeeze and the
+// density at the point and reports what contradicts T-concavity
+template <bool GW> double sample_check(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
   MORV_URNG *urng = gen->urng;
@@ -191,35 +289,24 @@ double sample_gw_check(MORV_GEN *gen) {
     const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
     iv_t *L;
     double h, s;
-    const double X = _morv_tdr_gw_hat_point(gen, U, &L, &h, &s);
+    const double X = GW ? _morv_tdr_gw_hat_point(gen, U, &L, &h, &s)
+                        : _morv_tdr_ps_hat_point(gen, U, &L, &h, &s);
     const double fx = _morv_tdr_pdf(gen, X);
-    check_point(gen, X, h, s, fx, true);
-    const double W = _morv_call_urng(urng) * h;
-    if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
-    if (W <= fx) return X;
-    urng = gen->urng_aux;
-  }
-}
-
-double sample_ps_check(MORV_GEN *gen) {
-  morv_tdr_gen *G = TDR_GEN(gen);
-  if (G->intervals == nullptr) return empty_generator(gen);
-  MORV_URNG *urng = gen->urng;
-  for (;;) {
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    iv_t *L;
-    double h, s;
-    const double X = _morv_tdr_ps_hat_point(gen, U, &L, &h, &s);
-    const double fx = _morv_tdr_pdf(gen, X);
-    const double W = _morv_call_urng(urng);
-    check_point(gen, X, h, s, fx, false);
-    if (W <= L->sq || fx >= W * h) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
-      return kInf;
+    const double u = _morv_call_urng(urng);
+    check_point(gen, X, h, s, fx, GW);
+    if (GW) {
+      const double W = u * h;
+      if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
+      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+      if (W <= fx) return X;
+    } else {
+      if (u <= L->sq || fx >= u * h) return X;
+      if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+          pedantic(gen))
+        return kInf;
+    }
     urng = gen->urng_aux;
   }
 }
@@ -244,8 +331,8 @@ double sample_ia_check(MORV_GEN *gen) {
     urng = gen->urng_aux;
     const double W = _morv_call_urng(urng);
     if (fx >= h * (L->sq + W * (1. - L->sq))) return X;
-    if (G->n_intervals < G->max_intervals &&
-        _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK && pedantic(gen))
+    if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen))
       return kInf;
   }
 }
@@ -304,12 +391,12 @@ void _morv_tdr_choose_sampler(MORV_GEN *gen) {
   MORV_SAMPLE_CONT_FN *fn;
   switch (gen->variant & MORV_TDR_VARMASK_VARIANT) {
   case MORV_TDR_VARIANT_GW:
-    fn = verify ? sample_gw_check : (log ? sample_gw<true> : sample_gw<false>);
+    fn = verify ? sample_check<true> : (log ? sample_gw<true> : sample_gw<false>);
     break;
   case MORV_TDR_VARIANT_IA:
     fn = verify ? sample_ia_check : (log ? sample_ia<true> : sample_ia<false>);
     break;
-  default: fn = verify ? sample_ps_check : (log ? sample_ps<true> : sample_ps<false>);
+  default: fn = verify ? sample_check<false> : (log ? sample_ps<true> : sample_ps<false>);
   }
   gen->sample.cont = fn;
 }

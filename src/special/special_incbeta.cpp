@@ -1,6 +1,7 @@
 /* Regularised incomplete beta function: a power series where b x is small,
    otherwise one of two continued fractions after reflecting the arguments so
    that x lies below the mean a / (a + b). */
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,14 +12,23 @@ using namespace morv_special;
 
 namespace {
 
+/* Rounds of a continued fraction: 300 serve shapes up to about 10^4; near the
+   mean the fraction needs a number of rounds growing like the square root of
+   the shapes, so larger shapes get more (a fixed 300 gave I = 0.31 instead of
+   0.5 for a = b = 1e8 at x = 1/2). */
+int cf_rounds(double a, double b) {
+  const double extra = 8.0 * std::sqrt(a + b);
+  return 300 + static_cast<int>(std::min(extra, 1.0e7));
+}
+
 /* Shared body of the two continued fractions: k[0..7] are the start values,
    dk[0..7] their steps, xx the variable of the expansion. */
 double beta_cf(double xx, double k1, double k2, double k3, double k4, double k5, double k6,
-               double k7, double k8, double dk2, double dk6) {
+               double k7, double k8, double dk2, double dk6, int rounds) {
   constexpr double THRESH = 3.3306690738754696e-16; /* three times 2^-53 */
   double pkm2 = 0.0, qkm2 = 1.0, pkm1 = 1.0, qkm1 = 1.0;
   double ans = 1.0, r = 1.0;
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < rounds; ++n) {
     double xk = -(xx * k1 * k2) / (k3 * k4);
     double pk = pkm1 + pkm2 * xk;
     double qk = qkm1 + qkm2 * xk;
@@ -82,12 +92,14 @@ double reflected(double t) { return (t <= MACHEP) ? 1.0 - MACHEP : 1.0 - t; }
 } // namespace
 
 double _morv_special_beta_cf1(double a, double b, double x) {
-  return beta_cf(x, a, a + b, a, a + 1.0, 1.0, b - 1.0, a + 1.0, a + 2.0, 1.0, -1.0);
+  return beta_cf(x, a, a + b, a, a + 1.0, 1.0, b - 1.0, a + 1.0, a + 2.0, 1.0, -1.0,
+                 cf_rounds(a, b));
 }
 
 double _morv_special_beta_cf2(double a, double b, double x) {
   const double z = x / (1.0 - x);
-  return beta_cf(z, a, b - 1.0, a, a + 1.0, 1.0, a + b, a + 1.0, a + 2.0, -1.0, 1.0);
+  return beta_cf(z, a, b - 1.0, a, a + 1.0, 1.0, a + b, a + 1.0, a + 2.0, -1.0, 1.0,
+                 cf_rounds(a, b));
 }
 
 double _morv_special_beta_series(double a, double b, double x) {

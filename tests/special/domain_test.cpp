@@ -204,6 +204,15 @@ TEST(SpecialDomain, IncompleteBetaSymmetry) {
       }
 }
 
+TEST(SpecialDomain, IncompleteBetaHugeShapes) {
+  // I_(1/2)(a, a) = 1/2 exactly; the continued fraction needs rounds growing
+  // like sqrt(a) here, and the log-gamma prefactor limits the accuracy
+  for (double a : {1e4, 1e5, 1e6, 1e7, 1e8}) {
+    const double tol = 1e-14 + 4 * 2.220446049250313e-16 * 3 * std::fabs(std::lgamma(a));
+    EXPECT_NEAR(_morv_special_beta_inc(a, a, 0.5), 0.5, tol) << "a=" << a;
+  }
+}
+
 TEST(SpecialDomain, NormalQuantileInvertsDistributionFunction) {
   // symmetric about 1/2, and the distribution function undoes it
   const double us[] = {1e-300, 1e-20, 1e-5, 0.01, 0.1353352832366127, 0.3, 0.5, 0.77, 0.95};

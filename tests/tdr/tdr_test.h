@@ -38,7 +38,9 @@ inline double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.)); }
 inline double Q(double x) { return 0.5 * std::erfc(x / std::sqrt(2.)); }
 
 // gamma with shape 3: x^2 exp(-x) / 2 on (0, inf)
-inline double gamma3_pdf(double x, const MORV_DISTR *) { return x <= 0 ? 0. : x * x * std::exp(-x) / 2.; }
+inline double gamma3_pdf(double x, const MORV_DISTR *) {
+  return x <= 0 ? 0. : x * x * std::exp(-x) / 2.;
+}
 inline double gamma3_dpdf(double x, const MORV_DISTR *) {
   return x <= 0 ? 0. : (2. * x - x * x) * std::exp(-x) / 2.;
 }
@@ -98,7 +100,8 @@ inline void set_variant(MORV_PAR *par, Variant v) {
 
 inline std::vector<double> draw(MORV_GEN *gen, int n) {
   std::vector<double> x(n);
-  for (double &v : x) v = morv_sample_cont(gen);
+  for (double &v : x)
+    v = morv_sample_cont(gen);
   return x;
 }
 
@@ -117,8 +120,51 @@ inline double chi2_quantile_bins(const std::vector<double> &x,
 // the construction points of a generator, in list order
 inline std::vector<double> cpoints(const MORV_GEN *gen) {
   std::vector<double> x;
-  for (const morv_tdr_interval *iv = TDR_GEN(gen)->intervals; iv; iv = iv->next) x.push_back(iv->x);
+  for (const morv_tdr_interval *iv = TDR_GEN(gen)->intervals; iv; iv = iv->next)
+    x.push_back(iv->x);
   return x;
+}
+
+// the invariants of the interval list after a successful build or split
+inline void expect_list_invariants(const MORV_GEN *gen) {
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  const bool gw = (gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW;
+  int records = 0;
+  double sum = 0., sum_sq = 0.;
+  const morv_tdr_interval *last = nullptr;
+  for (const morv_tdr_interval *iv = G->intervals; iv; iv = iv->next) {
+    ++records;
+    if (iv->prev) {
+      EXPECT_EQ(iv->prev->next, iv);
+    }
+    if (iv->next) {
+      EXPECT_LE(iv->x, iv->next->x);
+      EXPECT_GE(iv->A_hat, 0.);
+      EXPECT_GE(iv->A_hat_right, 0.);
+      EXPECT_LE(iv->A_hat_right, iv->A_hat * (1 + 1e-12));
+      EXPECT_LE(iv->A_squeeze, iv->A_hat * (1 + 1e-8));
+      if (gw) {
+        EXPECT_TRUE(iv->x <= iv->ip && iv->ip <= iv->next->x) << iv->x << " " << iv->ip;
+      } else {
+        EXPECT_TRUE(iv->ip <= iv->x && iv->x <= iv->next->ip) << iv->x << " " << iv->ip;
+        EXPECT_TRUE(iv->sq >= 0. && iv->sq <= 1.);
+      }
+    }
+    sum += iv->A_hat;
+    sum_sq += iv->A_squeeze;
+    EXPECT_DOUBLE_EQ(iv->A_cum, sum);
+    last = iv;
+  }
+  ASSERT_NE(last, nullptr);
+  // the closing record carries no interval
+  EXPECT_EQ(last->A_hat, 0.);
+  EXPECT_EQ(last->A_hat_right, 0.);
+  EXPECT_EQ(last->A_squeeze, 0.);
+  EXPECT_EQ(last->sq, 0.);
+  EXPECT_EQ(G->n_intervals, records - 1);
+  EXPECT_LE(G->n_intervals, G->max_intervals);
+  EXPECT_EQ(G->A_total, last->A_cum);
+  EXPECT_NEAR(G->A_squeeze, sum_sq, 1e-12 * G->A_total);
 }
 
 } // namespace tdrtest

@@ -198,7 +198,8 @@ TEST_F(TdrGen, TruncatedDomain) {
       EXPECT_EQ(l, -1.);
       EXPECT_EQ(r, 0.5);
       std::vector<double> x = draw(gen, 100000);
-      for (double t : x) ASSERT_TRUE(t >= -1. - 1e-12 && t <= 0.5 + 1e-12) << t;
+      for (double t : x)
+        ASSERT_TRUE(t >= -1. - 1e-12 && t <= 0.5 + 1e-12) << t;
       EXPECT_GT(morvtest::ks_pvalue(x, trunc_cdf), 1e-4);
 
       // a rebuilt hat keeps to the truncated domain
@@ -348,7 +349,8 @@ TEST_F(TdrGen, GettersAndChangeCallsCheckTheirObject) {
   morv_free(gen);
 }
 
-/* ---- DARS rules ------------------------------------------------------------------------------- */
+/* ---- DARS rules -------------------------------------------------------------------------------
+ */
 
 TEST_F(TdrGen, DarsRules) {
   const double stp[] = {-1., 1.};
@@ -407,6 +409,53 @@ TEST_F(TdrGen, DarsRules) {
   morv_free(gen);
 }
 
+// a uniform generator that returns one fixed number and counts the calls
+struct Fixed {
+  double u;
+  int calls;
+};
+double fixed_sample(void *state) {
+  auto *f = static_cast<Fixed *>(state);
+  ++f->calls;
+  return f->u;
+}
+
+TEST_F(TdrGen, ImmediateAcceptanceOnlyInsideTheSqueeze) {
+  MORV_GEN *gen = make(normal, IA);
+  ASSERT_NE(gen, nullptr);
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  const morv_tdr_interval *tail = G->intervals; // unbounded on the left: no squeeze
+  ASSERT_EQ(tail->sq, 0.);
+  const morv_tdr_interval *mid = tail;
+  while (mid->x < 0.)
+    mid = mid->next;
+  ASSERT_GT(mid->sq, 0.5);
+
+  Fixed main{0., 0}, aux{0.5, 0};
+  MORV_URNG *u_main = morv_urng_new(fixed_sample, &main);
+  MORV_URNG *u_aux = morv_urng_new(fixed_sample, &aux);
+  morv_chg_urng(gen, u_main);
+  morv_chg_urng_aux(gen, u_aux);
+  // U deep inside the middle interval's squeeze part: one uniform, no other
+  main.u = (mid->A_cum - 0.5 * mid->sq * mid->A_hat) / G->A_total;
+  const double x = morv_sample_cont(gen);
+  EXPECT_EQ(main.calls, 1);
+  EXPECT_EQ(aux.calls, 0);
+  EXPECT_TRUE(x >= mid->ip && x <= mid->next->ip) << x;
+  // U in the tail interval: tested against the density with a second uniform
+  // (from the auxiliary generator; a tiny one accepts)
+  main.calls = 0;
+  main.u = 0.5 * tail->A_cum / G->A_total;
+  aux.u = 1e-300;
+  const double y = morv_sample_cont(gen);
+  EXPECT_EQ(main.calls, 1);
+  EXPECT_EQ(aux.calls, 1);
+  EXPECT_LT(y, tail->next->ip);
+  morv_free(gen);
+  morv_urng_free(u_main);
+  morv_urng_free(u_aux);
+}
+
 /* ---- pedantic mode -------------------------------------------------------------------------- */
 
 // a normal density that is (wrongly) negative in its right tail, where the
@@ -428,7 +477,8 @@ TEST_F(TdrGen, PedanticModeDisablesTheGeneratorOnAFailedSplit) {
       ASSERT_NE(gen, nullptr);
       rec.clear();
       int infinite = 0;
-      for (int i = 0; i < 20000; ++i) infinite += std::isinf(morv_sample_cont(gen));
+      for (int i = 0; i < 20000; ++i)
+        infinite += std::isinf(morv_sample_cont(gen));
       EXPECT_TRUE(has_report("error", MORV_ERR_GEN_DATA, "PDF(x) < 0.!"));
       EXPECT_TRUE(has_report("error", MORV_ERR_GEN_CONDITION, ""));
       if (pedantic) {
@@ -468,7 +518,8 @@ TEST_F(TdrGen, InformationText) {
                            "   T_c(x)    = -1/sqrt(x)  ... c = -1/2\n"
                            "\n"
                            "performance characteristics:\n" +
-                           fmt("   area(hat) = %g\n", A) + fmt("   rejection constant <= %g\n", A / S) +
+                           fmt("   area(hat) = %g\n", A) +
+                           fmt("   rejection constant <= %g\n", A / S) +
                            fmt("   area ratio squeeze/hat = %g\n", S / A) +
                            "   # intervals = " + std::to_string(TDR_GEN(gen)->n_intervals) + "\n\n";
   EXPECT_EQ(morv_gen_info(gen, 0), text);

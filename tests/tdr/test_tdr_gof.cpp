@@ -83,15 +83,18 @@ TEST_P(TdrGof, SampleFollowsTheExactDistribution) {
   morv_tdr_set_c(par, c.c);
   MORV_GEN *gen = morv_init(par);
   ASSERT_NE(gen, nullptr);
-  for (const auto &r : rec.reports()) EXPECT_NE(r.type, "error") << r.reason;
+  for (const auto &r : rec.reports())
+    EXPECT_NE(r.type, "error") << r.reason;
 
   const std::vector<double> x = draw(gen, kSample);
-  for (double v : x) ASSERT_TRUE(v >= D.left && v <= D.right) << v;
+  for (double v : x)
+    ASSERT_TRUE(v >= D.left && v <= D.right) << v;
   EXPECT_GT(morvtest::ks_pvalue(x, D.cdf), kLevel);
   EXPECT_GT(chi2_quantile_bins(x, D.cdf), kLevel);
   // the hat always covers the density: the area below it is at least the density's
   EXPECT_GE(morv_tdr_get_hatarea(gen), morv_tdr_get_squeezearea(gen));
   EXPECT_LE(morv_tdr_get_sqhratio(gen), 1.);
+  expect_list_invariants(gen);
 
   // verify mode finds no violation of hat or squeeze
   rec.clear();

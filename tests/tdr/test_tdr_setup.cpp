@@ -1,5 +1,6 @@
 // TDR set-up: constructor, setters and their checks, initialisation, edge
 // cases of the construction points and degenerate input.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -127,6 +128,13 @@ TEST_F(TdrSetup, SettersCheckTheirValues) {
        MORV_ERR_PAR_SET_FAILED, "DARS factor < 0"},
       {"c > 0", [](MORV_PAR *p) { return morv_tdr_set_c(p, 0.2); }, MORV_ERR_PAR_SET_FAILED,
        "c > 0"},
+      // values that are not numbers are refused with the message of their range
+      {"c NaN", [](MORV_PAR *p) { return morv_tdr_set_c(p, NAN); }, MORV_ERR_PAR_SET_FAILED,
+       "c > 0"},
+      {"sqhratio NaN", [](MORV_PAR *p) { return morv_tdr_set_max_sqhratio(p, NAN); },
+       MORV_ERR_PAR_SET_FAILED, "ratio A(squeeze)/A(hat) not in [0,1]"},
+      {"dars factor NaN", [](MORV_PAR *p) { return morv_tdr_set_darsfactor(p, NAN); },
+       MORV_ERR_PAR_SET_FAILED, "DARS factor < 0"},
   };
   MORV_DISTR *d = make_distr(normal_pdf, normal_dpdf);
   for (const SetterCase &c : cases) {
@@ -256,8 +264,8 @@ TEST_F(TdrSetup, TransformationParameter) {
   TDR_PAR(par)->c_T = -0.25;
   rec.clear();
   EXPECT_EQ(init(par), nullptr);
-  EXPECT_TRUE(has_report("error", MORV_ERR_SHOULD_NOT_HAPPEN,
-                         "c != 0. and c != -0.5 not implemented!"));
+  EXPECT_TRUE(
+      has_report("error", MORV_ERR_SHOULD_NOT_HAPPEN, "c != 0. and c != -0.5 not implemented!"));
 
   for (double c : {-0.5, 0.}) {
     par = morv_tdr_new(d);
@@ -275,15 +283,15 @@ TEST_F(TdrSetup, PercentileCountsAreClamped) {
   MORV_PAR *par = morv_tdr_new(d);
   const double p[] = {0.3, 0.6};
   EXPECT_EQ(morv_tdr_set_reinit_percentiles(par, 1, p), MORV_OK);
-  EXPECT_TRUE(has_report("warning", MORV_ERR_PAR_SET_FAILED,
-                         "number of percentiles < 2. using defaults"));
+  EXPECT_TRUE(
+      has_report("warning", MORV_ERR_PAR_SET_FAILED, "number of percentiles < 2. using defaults"));
   EXPECT_EQ(TDR_PAR(par)->n_percentiles, 2);
   EXPECT_EQ(TDR_PAR(par)->percentiles, nullptr);
   EXPECT_EQ(par->set, 0x008u);
   rec.clear();
   EXPECT_EQ(morv_tdr_set_reinit_percentiles(par, 150, nullptr), MORV_OK);
-  EXPECT_TRUE(has_report("warning", MORV_ERR_PAR_SET_FAILED,
-                         "number of percentiles > 100. using 100"));
+  EXPECT_TRUE(
+      has_report("warning", MORV_ERR_PAR_SET_FAILED, "number of percentiles > 100. using 100"));
   EXPECT_EQ(TDR_PAR(par)->n_percentiles, 100);
 
   // installed into the generator as its own copy: (i+1)/(n+1)
@@ -414,7 +422,8 @@ TEST_F(TdrSetup, ModeAtTheLeftEndOfTheDomain) {
   EXPECT_EQ(first->dTfx, 0.);
   EXPECT_EQ(first->ip, 0.);
   // the density is taken as decreasing: every later point is lower
-  for (const morv_tdr_interval *iv = first; iv->next; iv = iv->next) EXPECT_GE(iv->fx, iv->next->fx);
+  for (const morv_tdr_interval *iv = first; iv->next; iv = iv->next)
+    EXPECT_GE(iv->fx, iv->next->fx);
   morv_free(gen);
   morv_distr_free(d);
 }
@@ -439,10 +448,41 @@ TEST_F(TdrSetup, DensityZeroOnPartOfTheLine) {
       EXPECT_EQ(first->fip, 0.);
     }
     const std::vector<double> x = draw(gen, 100000);
-    for (double v : x) ASSERT_GE(v, 0.);
+    for (double v : x)
+      ASSERT_GE(v, 0.);
     EXPECT_GT(morvtest::ks_pvalue(x, expo_cdf), 1e-4);
     morv_free(gen);
   }
+  morv_distr_free(d);
+}
+
+// a triangle on [99, 101]: zero on almost all of the line
+double triangle_pdf(double x, const MORV_DISTR *) { return std::max(0., 1. - std::fabs(x - 100.)); }
+double triangle_dpdf(double x, const MORV_DISTR *) {
+  return std::fabs(x - 100.) >= 1. ? 0. : (x < 100. ? 1. : -1.);
+}
+double triangle_cdf(double x) {
+  if (x <= 99.) return 0.;
+  if (x >= 101.) return 1.;
+  return x <= 100. ? (x - 99.) * (x - 99.) / 2. : 1. - (101. - x) * (101. - x) / 2.;
+}
+
+TEST_F(TdrSetup, DensityZeroOnAlmostAllOfTheLine) {
+  MORV_DISTR *d = make_distr(triangle_pdf, triangle_dpdf, -kInf, kInf, 100.);
+  for (Variant v : {GW, PS, IA})
+    for (double c : {-0.5, 0.}) {
+      SCOPED_TRACE(std::string(variant_name(v)) + (c == 0. ? " log" : " sqrt"));
+      MORV_PAR *par = morv_tdr_new(d);
+      set_variant(par, v);
+      morv_tdr_set_c(par, c);
+      MORV_GEN *gen = init(par);
+      ASSERT_NE(gen, nullptr);
+      const std::vector<double> x = draw(gen, 100000);
+      for (double t : x)
+        ASSERT_TRUE(t >= 99. && t <= 101.) << t;
+      EXPECT_GT(morvtest::ks_pvalue(x, triangle_cdf), 1e-4);
+      morv_free(gen);
+    }
   morv_distr_free(d);
 }
 
@@ -458,41 +498,61 @@ double close_pdf(double x, const MORV_DISTR *) {
   return std::exp(-50. * (x - 0.3) * (x - 0.3)) + std::exp(-50. * x * x);
 }
 double close_dpdf(double x, const MORV_DISTR *) {
-  return -100. * (x - 0.3) * std::exp(-50. * (x - 0.3) * (x - 0.3)) - 100. * x * std::exp(-50. * x * x);
+  return -100. * (x - 0.3) * std::exp(-50. * (x - 0.3) * (x - 0.3)) -
+         100. * x * std::exp(-50. * x * x);
 }
 // Student's t with 1/2 degree of freedom: unimodal but not T-concave for c = -1/2
 double t05_pdf(double x, const MORV_DISTR *) { return std::pow(1. + 2. * x * x, -0.75); }
 double t05_dpdf(double x, const MORV_DISTR *) { return -3. * x * std::pow(1. + 2. * x * x, -1.75); }
 
-TEST_F(TdrSetup, DensityNotUnimodalIsRefused) {
-  MORV_DISTR *d = make_distr(bimodal_pdf, bimodal_dpdf);
-  for (Variant v : {GW, PS, IA}) {
-    SCOPED_TRACE(variant_name(v));
-    rec.clear();
-    MORV_PAR *par = morv_tdr_new(d);
-    set_variant(par, v);
-    EXPECT_EQ(init(par), nullptr);
-    EXPECT_TRUE(has_report("error", MORV_ERR_GEN_CONDITION, "PDF not unimodal!"));
-  }
-  morv_distr_free(d);
+// a density living on [100, 101]
+double far_pdf(double x, const MORV_DISTR *) { return beta25_pdf(x - 100., nullptr); }
+double far_dpdf(double x, const MORV_DISTR *) { return beta25_dpdf(x - 100., nullptr); }
+
+double nan_at_one_pdf(double x, const MORV_DISTR *d) { return x == 1. ? NAN : normal_pdf(x, d); }
+double inf_at_one_pdf(double x, const MORV_DISTR *d) { return x == 1. ? kInf : normal_pdf(x, d); }
+double neg_at_one_pdf(double x, const MORV_DISTR *d) { return x == 1. ? -1. : normal_pdf(x, d); }
+double nan_at_one_dpdf(double x, const MORV_DISTR *d) { return x == 1. ? NAN : normal_dpdf(x, d); }
+
+TEST_F(TdrSetup, RefusedDensitiesAndTheirReports) {
+  struct Refused {
+    const char *what;
+    MORV_CONT_FN *pdf, *dpdf;
+    double mode;
+    bool given_points; // construction points -1, 0, 1, 2
+    int code;
+    const char *reason;
+  };
+  const Refused cases[] = {
+      {"two peaks", bimodal_pdf, bimodal_dpdf, NAN, false, MORV_ERR_GEN_CONDITION,
+       "PDF not unimodal!"},
+      // the t density fails the tangent test in its convex tails
+      {"t(1/2)", t05_pdf, t05_dpdf, 0., false, MORV_ERR_GEN_CONDITION,
+       "dTfx0 < dTfx1 (x0<x1). PDF not T-concave!"},
+      // no mode or center given: no construction point sees the density
+      {"far away", far_pdf, far_dpdf, NAN, false, MORV_ERR_GEN_DATA, "bad construction points."},
+      {"NaN", nan_at_one_pdf, normal_dpdf, NAN, true, MORV_ERR_GEN_DATA, "PDF(x) is NaN"},
+      {"infinite", inf_at_one_pdf, normal_dpdf, NAN, true, MORV_ERR_GEN_DATA, "PDF(x) overflow"},
+      {"negative", neg_at_one_pdf, normal_dpdf, NAN, true, MORV_ERR_GEN_DATA, "PDF(x) < 0.!"},
+  };
+  const double stp[] = {-1., 0., 1., 2.};
+  for (const Refused &c : cases)
+    for (Variant v : {GW, PS, IA}) {
+      SCOPED_TRACE(std::string(c.what) + " " + variant_name(v));
+      MORV_DISTR *d = make_distr(c.pdf, c.dpdf, -kInf, kInf, c.mode);
+      MORV_PAR *par = morv_tdr_new(d);
+      set_variant(par, v);
+      if (c.given_points) morv_tdr_set_cpoints(par, 4, stp);
+      rec.clear();
+      EXPECT_EQ(init(par), nullptr);
+      EXPECT_TRUE(has_report("error", c.code, c.reason));
+      morv_distr_free(d);
+    }
 }
 
-TEST_F(TdrSetup, DensityNotTConcaveIsRefusedOrReported) {
-  // the t density fails the tangent test of its convex tails
-  MORV_DISTR *d = make_distr(t05_pdf, t05_dpdf, -kInf, kInf, 0.);
-  for (Variant v : {GW, PS, IA}) {
-    SCOPED_TRACE(variant_name(v));
-    rec.clear();
-    MORV_PAR *par = morv_tdr_new(d);
-    set_variant(par, v);
-    EXPECT_EQ(init(par), nullptr);
-    EXPECT_TRUE(has_report("error", MORV_ERR_GEN_CONDITION,
-                           "dTfx0 < dTfx1 (x0<x1). PDF not T-concave!"));
-  }
-  morv_distr_free(d);
-
-  // two peaks close together: never sampled without a report
-  d = make_distr(close_pdf, close_dpdf);
+TEST_F(TdrSetup, DensityNotTConcaveIsNeverSampledSilently) {
+  // two peaks close together: refused, or reported while sampling
+  MORV_DISTR *d = make_distr(close_pdf, close_dpdf);
   for (Variant v : {GW, PS, IA}) {
     SCOPED_TRACE(variant_name(v));
     rec.clear();
@@ -502,25 +562,10 @@ TEST_F(TdrSetup, DensityNotTConcaveIsRefusedOrReported) {
     MORV_GEN *gen = init(par);
     if (gen) draw(gen, 100000);
     bool reported = false;
-    for (const Report &r : rec.reports()) reported |= (r.code == MORV_ERR_GEN_CONDITION);
+    for (const Report &r : rec.reports())
+      reported |= (r.code == MORV_ERR_GEN_CONDITION);
     EXPECT_TRUE(reported);
     morv_free(gen);
-  }
-  morv_distr_free(d);
-}
-
-TEST_F(TdrSetup, NoPositiveDensityAtAnyConstructionPoint) {
-  // a density living on [100, 101], no mode or center given
-  MORV_DISTR *d = make_distr(beta25_pdf, beta25_dpdf);
-  d->data.cont.pdf = [](double x, const MORV_DISTR *) { return beta25_pdf(x - 100., nullptr); };
-  d->data.cont.dpdf = [](double x, const MORV_DISTR *) { return beta25_dpdf(x - 100., nullptr); };
-  for (Variant v : {GW, PS, IA}) {
-    SCOPED_TRACE(variant_name(v));
-    rec.clear();
-    MORV_PAR *par = morv_tdr_new(d);
-    set_variant(par, v);
-    EXPECT_EQ(init(par), nullptr);
-    EXPECT_TRUE(has_report("error", MORV_ERR_GEN_DATA, "bad construction points."));
   }
   morv_distr_free(d);
 }
@@ -539,7 +584,8 @@ TEST_F(TdrSetup, VeryNarrowAndVeryWideDensities) {
       set_variant(par, v);
       MORV_GEN *gen = init(par);
       ASSERT_NE(gen, nullptr);
-      for (const Report &r : rec.reports()) EXPECT_NE(r.type, "error") << r.reason;
+      for (const Report &r : rec.reports())
+        EXPECT_NE(r.type, "error") << r.reason;
       const std::vector<double> x = draw(gen, 100000);
       EXPECT_GT(morvtest::ks_pvalue(x, [sd](double t) { return Phi(t / sd - 3.); }), 1e-4);
       EXPECT_LT(morv_tdr_get_hatarea(gen) / (sd * std::sqrt(2. * M_PI)), 1.1);
@@ -614,35 +660,8 @@ TEST_F(TdrSetup, SingleOrNoConstructionPoint) {
   morv_distr_free(without);
 }
 
-double nan_at_one_pdf(double x, const MORV_DISTR *d) { return x == 1. ? NAN : normal_pdf(x, d); }
-double inf_at_one_pdf(double x, const MORV_DISTR *d) { return x == 1. ? kInf : normal_pdf(x, d); }
-double neg_at_one_pdf(double x, const MORV_DISTR *d) { return x == 1. ? -1. : normal_pdf(x, d); }
-double nan_at_one_dpdf(double x, const MORV_DISTR *d) { return x == 1. ? NAN : normal_dpdf(x, d); }
-
-TEST_F(TdrSetup, BadDensityValueAtAConstructionPoint) {
-  struct BadCase {
-    MORV_CONT_FN *pdf, *dpdf;
-    const char *reason;
-  };
-  const BadCase cases[] = {
-      {nan_at_one_pdf, normal_dpdf, "PDF(x) is NaN"},
-      {inf_at_one_pdf, normal_dpdf, "PDF(x) overflow"},
-      {neg_at_one_pdf, normal_dpdf, "PDF(x) < 0.!"},
-  };
+TEST_F(TdrSetup, DerivativeNotANumberAtAConstructionPoint) {
   const double stp[] = {-1., 0., 1., 2.};
-  for (const BadCase &c : cases)
-    for (Variant v : {GW, PS, IA}) {
-      SCOPED_TRACE(std::string(c.reason) + " " + variant_name(v));
-      MORV_DISTR *d = make_distr(c.pdf, c.dpdf);
-      MORV_PAR *par = morv_tdr_new(d);
-      set_variant(par, v);
-      morv_tdr_set_cpoints(par, 4, stp);
-      rec.clear();
-      EXPECT_EQ(init(par), nullptr);
-      EXPECT_TRUE(has_report("error", MORV_ERR_GEN_DATA, c.reason));
-      morv_distr_free(d);
-    }
-
   // a derivative that is not a number makes the tangent vertical: the hat is
   // bounded by more construction points and stays correct
   for (Variant v : {GW, PS, IA}) {
