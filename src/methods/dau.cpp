@@ -265,24 +265,21 @@ Sweep pair_in_parts(const double *pv, int n, int m, double scale, double *qx, in
   // What the parts leave over: the poor cells of one go with the rich cells
   // of another, in one more sweep over the joined lists.
   Sweep rest = sw[0];
+  // appends a list (first cell, length, last cell) to one of rest's lists
+  const auto join = [jx](ptrdiff_t &first, ptrdiff_t &count, int &last, ptrdiff_t more_first,
+                         ptrdiff_t more_count, int more_last) {
+    if (more_count == 0) return;
+    if (count)
+      jx[last] = static_cast<int>(more_first);
+    else
+      first = more_first;
+    last = more_last;
+    count += more_count;
+  };
   for (int c = 1; c < kParts; ++c) {
     const Sweep &s = sw[c];
-    if (s.n_poor) {
-      if (rest.n_poor)
-        jx[rest.poor_last] = static_cast<int>(s.poor);
-      else
-        rest.poor = s.poor;
-      rest.poor_last = s.poor_last;
-      rest.n_poor += s.n_poor;
-    }
-    if (s.n_rich) {
-      if (rest.n_rich)
-        jx[rest.rich_last] = static_cast<int>(s.rich);
-      else
-        rest.rich = s.rich;
-      rest.rich_last = s.rich_last;
-      rest.n_rich += s.n_rich;
-    }
+    join(rest.poor, rest.n_poor, rest.poor_last, s.poor, s.n_poor, s.poor_last);
+    join(rest.rich, rest.n_rich, rest.rich_last, s.rich, s.n_rich, s.rich_last);
   }
   if (rest.n_poor && rest.n_rich) {
     rest.start(qx);
