@@ -162,9 +162,8 @@ void BM_tdr_sample(benchmark::State &state) {
 // the machine is shared: besides the median of the repetitions, their minimum,
 // the figure least disturbed by other work
 void with_min(benchmark::internal::Benchmark *b) {
-  b->ComputeStatistics("min", [](const std::vector<double> &v) {
-    return *std::min_element(v.begin(), v.end());
-  });
+  b->ComputeStatistics(
+      "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void tdr_args(benchmark::internal::Benchmark *b) {
