@@ -100,9 +100,10 @@ inline int discr_table_check_sum(const MORV_GEN *gen, double sum) {
 // the doubles; callers rewrite both arrays afterwards.
 inline void discr_table_alloc(MORV_GEN *gen, double *&d, size_t nd, int *&i, size_t ni) {
   const size_t bytes = nd * sizeof(double) + ni * sizeof(int);
-  void *room = _morv_gen_room(gen);
+  size_t room_size;
+  void *room = _morv_gen_room(gen, &room_size);
   const bool in_room = room != nullptr && d == room;
-  if (bytes <= _morv_gen_room_size(gen)) {
+  if (bytes <= room_size) {
     if (!in_room) free(d);
     d = static_cast<double *>(room);
   } else if (in_room) {
@@ -115,7 +116,8 @@ inline void discr_table_alloc(MORV_GEN *gen, double *&d, size_t nd, int *&i, siz
 
 // Frees such a block unless it lives in the generator's room.
 inline void discr_table_free(const MORV_GEN *gen, double *d) {
-  if (d != _morv_gen_room(gen) || d == nullptr) free(d);
+  size_t room_size;
+  if (d != _morv_gen_room(gen, &room_size) || d == nullptr) free(d);
 }
 
 // Own copy of such a block for a clone (which has no room); null for none.

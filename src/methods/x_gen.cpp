@@ -335,14 +335,9 @@ void _morv_gen_set_genid(MORV_GEN *gen, const char *name) {
     gen->genid = _morv_make_genid(name);
 }
 
-void *_morv_gen_room(const MORV_GEN *gen) {
-  return _morv_gen_room_size(gen) ? block_at(gen, room_offset(gen->method_gen_size)) : nullptr;
-}
-
-size_t _morv_gen_room_size(const MORV_GEN *gen) {
-  size_t room;
-  memcpy(&room, block_at(gen, room_size_offset(gen->method_gen_size)), sizeof room);
-  return room;
+void *_morv_gen_room(const MORV_GEN *gen, size_t *room_size) {
+  memcpy(room_size, block_at(gen, room_size_offset(gen->method_gen_size)), sizeof *room_size);
+  return *room_size ? block_at(gen, room_offset(gen->method_gen_size)) : nullptr;
 }
 
 void _morv_gen_free_common(MORV_GEN *gen) {

@@ -65,8 +65,8 @@ MORV_GEN *_morv_gen_create(MORV_PAR *par, int method_gen_size);
 /* the same with room for room_size bytes of the method's tables in the
    generator's own block (freed with it); clones have no such room */
 MORV_GEN *_morv_gen_create_room(MORV_PAR *par, int method_gen_size, size_t room_size);
-void *_morv_gen_room(const MORV_GEN *gen); /* null when there is no room */
-size_t _morv_gen_room_size(const MORV_GEN *gen);
+/* the room and its size (null and 0 when there is none) */
+void *_morv_gen_room(const MORV_GEN *gen, size_t *room_size);
 /* the identifier from the method name, kept in the generator's block when it
    is short enough */
 void _morv_gen_set_genid(MORV_GEN *gen, const char *name);

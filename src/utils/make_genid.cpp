@@ -5,20 +5,22 @@
 
 extern "C" {
 
-static int genid_counter = 0;
+// the counter of identifiers, as its three decimal digits
+static char genid_digits[3] = {'0', '0', '0'};
 
 char *_morv_write_genid(char *buf, const char *gentype) {
-  // the name, a dot and the counter as three digits: written by hand, since
-  // formatted output would cost more than the rest of a small set-up
+  // the name, a dot and the counter: written by hand, since formatted output
+  // would cost more than the rest of a small set-up
   char *p = buf;
   while (*gentype)
     *p++ = *gentype++;
-  genid_counter = genid_counter == 999 ? 0 : genid_counter + 1;
-  const int c = genid_counter;
+  // the counter goes round from 999 to 000
+  for (int d = 2; d >= 0 && ++genid_digits[d] > '9'; --d)
+    genid_digits[d] = '0';
   p[0] = '.';
-  p[1] = static_cast<char>('0' + c / 100);
-  p[2] = static_cast<char>('0' + c / 10 % 10);
-  p[3] = static_cast<char>('0' + c % 10);
+  p[1] = genid_digits[0];
+  p[2] = genid_digits[1];
+  p[3] = genid_digits[2];
   p[4] = '\0';
   return buf;
 }
