@@ -220,18 +220,19 @@ bool check_destroy(const MORV_DISTR *distr) {
   return true;
 }
 
-void discr_free(MORV_DISTR *distr) {
+// Frees what the object owns and the object; its PV too unless that lives in
+// the object's block.
+void destroy(MORV_DISTR *distr, bool pv_in_block) {
   if (!check_destroy(distr)) return;
-  free(DISTR.pv);
-  _morv_distr_discr_free_trees(distr);
+  if (!pv_in_block) free(DISTR.pv);
+  if (DISTR.pmf_tree || DISTR.cdf_tree) _morv_distr_discr_free_trees(distr);
   _morv_distr_free_header(distr);
 }
 
+void discr_free(MORV_DISTR *distr) { destroy(distr, false); }
+
 // destroy routine of an object whose PV lives in its block
-void discr_free_in_block(MORV_DISTR *distr) {
-  if (!check_destroy(distr)) return;
-  _morv_distr_free_header(distr);
-}
+void discr_free_in_block(MORV_DISTR *distr) { destroy(distr, true); }
 
 MORV_DISTR *discr_clone(const MORV_DISTR *distr) {
   if (!check_discr(distr)) return nullptr;
@@ -240,7 +241,7 @@ MORV_DISTR *discr_clone(const MORV_DISTR *distr) {
   auto *clone = static_cast<MORV_DISTR *>(_morv_alloc(kPvOffset + pv_bytes));
   copy_object(clone, distr);
   clone->name_str = nullptr;
-  _morv_distr_discr_clone_trees(clone);
+  if (DISTR.pmf_tree || DISTR.cdf_tree) _morv_distr_discr_clone_trees(clone);
   _morv_distr_clone_header(clone, distr);
   if (has_pv) {
     clone->data.discr.pv = reinterpret_cast<double *>(reinterpret_cast<char *>(clone) + kPvOffset);

@@ -62,21 +62,21 @@ double lowest_of_slice(int a, int gsize) {
 }
 
 // Guide table with slice bounds by accumulation; returns the slice where the
-// search ran past the end of the vector through round-off, or gsize. Also
-// tells whether an entry may lie too far for its slice (see
-// keep_entries_below), from the cumulated value just before each entry.
+// search ran past the end of the vector through round-off (onto the
+// sentinel behind it), or gsize. Also tells whether an entry may lie too far
+// for its slice (see keep_entries_below), from the cumulated value just
+// before each entry.
 int fill_by_accumulation(int *table, int gsize, const double *cumpv, int n, double step,
                          double safe, bool &close) {
   double t = 0.0, below = -INFINITY, a_value = 0.0;
   bool any = false;
   int i = 0;
   for (int a = 0; a < gsize; ++a) {
-    while (t > cumpv[i]) {
-      below = cumpv[i];
-      if (++i == n) {
-        close = true; // the rest of the table is made later: check it all
-        return a;
-      }
+    for (double c; t > (c = cumpv[i]); ++i)
+      below = c;
+    if (i == n) {
+      close = true; // the rest of the table is made later: check it all
+      return a;
     }
     table[a] = i;
     any |= below >= a_value * safe;
@@ -151,7 +151,8 @@ int guide_size(int n, double factor) {
 
 // bytes of the block of the cumulated vector and the guide table
 size_t table_bytes(int n, int gsize) {
-  return static_cast<size_t>(n) * sizeof(double) + (static_cast<size_t>(gsize) + 1) * sizeof(int);
+  return (static_cast<size_t>(n) + 1) * sizeof(double) +
+         (static_cast<size_t>(gsize) + 1) * sizeof(int);
 }
 
 // Builds cumulated vector and guide table from the distribution's PV.
@@ -166,7 +167,7 @@ int dgt_make_tables(MORV_GEN *gen) {
   const int gsize = guide_size(n, g->guide_factor);
   g->guide_size = gsize;
   g->n_cumpv = n;
-  discr_table_alloc(gen, g->cumpv, static_cast<size_t>(n), g->guide_table,
+  discr_table_alloc(gen, g->cumpv, static_cast<size_t>(n) + 1, g->guide_table,
                     static_cast<size_t>(gsize) + 1);
 
   double *cumpv = g->cumpv;
@@ -174,6 +175,7 @@ int dgt_make_tables(MORV_GEN *gen) {
   // finite; only then is the vector searched for the first one
   double smallest = 0.0;
   g->sum = cumulate(pv, n, cumpv, smallest);
+  cumpv[n] = INFINITY; // stops every search at the end
   if (smallest < 0.0 || !std::isfinite(g->sum))
     if (int status = discr_table_report_entry(gen, pv, n); status != MORV_OK) return status;
   if (int status = discr_table_check_sum(gen, g->sum); status != MORV_OK) return status;
@@ -224,7 +226,7 @@ MORV_GEN *dgt_clone(const MORV_GEN *gen) {
   MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
   const morv_dgt_gen *g = gen_record(gen);
   morv_dgt_gen *c = gen_record(clone);
-  discr_table_copy(g->cumpv, static_cast<size_t>(g->n_cumpv),
+  discr_table_copy(g->cumpv, static_cast<size_t>(g->n_cumpv) + 1,
                    static_cast<size_t>(g->guide_size) + 1, c->cumpv, c->guide_table);
   return clone;
 }

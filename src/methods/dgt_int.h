@@ -23,8 +23,9 @@ struct morv_dgt_par {
 
 struct morv_dgt_gen {
   double sum;       /* last cumulated value */
-  double *cumpv;    /* cumulated probabilities, one per entry of the PV; owned, and
-                       followed in the same block by the guide table */
+  double *cumpv;    /* cumulated probabilities, one per entry of the PV, then a
+                       sentinel of infinity; owned, and followed in the same block
+                       by the guide table */
   int *guide_table; /* guide_size entries plus one guard entry; in cumpv's block */
   int guide_size;
   double guide_factor;

@@ -50,6 +50,22 @@ TEST_F(DiscrStr, MassAndDistributionFunctionTexts) {
   morv_distr_free(c);
 }
 
+// A vector tabulated from a mass function given as text, cloned: the clone
+// keeps its vector in its own block and its trees of its own (the sanitizer
+// build checks that both objects free everything).
+TEST_F(DiscrStr, CloneOfTabulatedVectorWithTrees) {
+  MORV_DISTR *d = morv_distr_discr_new();
+  ASSERT_EQ(morv_distr_discr_set_pmfstr(d, "0.3 * 0.7^x"), MORV_OK);
+  ASSERT_EQ(morv_distr_discr_set_domain(d, 0, 19), MORV_OK);
+  ASSERT_EQ(morv_distr_discr_make_pv(d), 20);
+  MORV_DISTR *c = morv_distr_clone(d);
+  morv_distr_free(d);
+  EXPECT_NEAR(morv_distr_discr_eval_pv(3, c), 0.3 * std::pow(0.7, 3), 1e-16);
+  EXPECT_EQ(take(morv_distr_discr_get_pmfstr(c)), "0.3 * 0.7^x");
+  morv_distr_free(c);
+  EXPECT_EQ(rec.size(), 0u);
+}
+
 TEST_F(DiscrStr, RefusalsAndErrors) {
   MORV_DISTR *d = morv_distr_discr_new();
   const double pv[] = {0.5, 0.5};
