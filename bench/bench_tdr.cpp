@@ -11,11 +11,13 @@
 // engine, so on the shipped engine most of every figure is the engine itself.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include <morvel.h>
 
@@ -157,7 +159,15 @@ void BM_tdr_sample(benchmark::State &state) {
   });
 }
 
+// the machine is shared: besides the median of the repetitions, their minimum,
+// the figure least disturbed by other work
+void with_min(benchmark::internal::Benchmark *b) {
+  b->ComputeStatistics(
+      "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 void tdr_args(benchmark::internal::Benchmark *b) {
+  with_min(b);
   b->ArgNames({"variant", "engine"});
   for (int engine : {kStdMt, kBranchfreeMt, kStream})
     for (int v : {GW, PS, IA})
@@ -166,6 +176,7 @@ void tdr_args(benchmark::internal::Benchmark *b) {
 BENCHMARK(BM_tdr_sample)->Apply(tdr_args);
 
 void engine_args(benchmark::internal::Benchmark *b) {
+  with_min(b);
   b->ArgName("engine");
   for (int engine : {kStdMt, kBranchfreeMt})
     b->Arg(engine);
