@@ -315,19 +315,6 @@ TEST_F(CountPdf, GeneratorWithoutDistributionOrUnknownKind) {
     EXPECT_EQ(r.objid, "CountPDF");
     EXPECT_EQ(r.code, MORV_ERR_NULL_POINTER);
   }
-
-  // a generator of a kind that cannot be sampled here
-  MORV_DISTR *binom = binom_distr();
-  MORV_PAR *dpar = morv_dgt_new(binom);
-  morv_set_urng(dpar, main_.urng);
-  gen = morv_init(dpar);
-  gen->method = MORV_METH_MCORR;
-  rec.clear();
-  EXPECT_EQ(morv_test_count_pdf(gen, 10, 0, nullptr), -1);
-  EXPECT_TRUE(rec.has(MORV_ERR_GENERIC, "cannot run test for method!"));
-  gen->method = MORV_METH_DGT;
-  morv_free(gen);
-  morv_distr_free(binom);
 }
 
 /* ---- a vector generator: one density and one gradient evaluation per draw ---- */
@@ -367,10 +354,10 @@ MORV_GEN *vec_init(MORV_PAR *par) {
   _morv_par_free(par);
   return gen;
 }
-MORV_PAR *vec_new(const MORV_DISTR *distr, MORV_URNG *urng) {
+MORV_PAR *vec_new(const MORV_DISTR *distr, MORV_URNG *urng, unsigned method = kVecMethod) {
   MORV_PAR *par = _morv_par_create(1);
   par->distr = distr;
-  par->method = kVecMethod;
+  par->method = method;
   par->urng = urng;
   par->init = vec_init;
   return par;
@@ -402,6 +389,19 @@ TEST_F(CountPdf, MultivariateDistributionsCountEachFunction) {
   morv_free(gen);
   morv_distr_free(d);
   EXPECT_EQ(rec.size(), 0u) << dump(rec);
+}
+
+TEST_F(CountPdf, GeneratorOfAKindThatCannotBeSampledHere) {
+  MORV_DISTR *d = morv_distr_cvec_new(2);
+  morv_distr_cvec_set_pdf(d, vec_pdf);
+  MORV_GEN *gen = morv_init(vec_new(d, main_.urng, MORV_METH_KIND_MATR | 0x00ff0000u));
+  ASSERT_NE(gen, nullptr);
+  EXPECT_EQ(morv_test_count_pdf(gen, 10, 0, nullptr), -1);
+  ASSERT_EQ(rec.size(), 1u);
+  EXPECT_EQ(rec.last().objid, "CountPDF");
+  EXPECT_EQ(rec.last().reason, "cannot run test for method!");
+  morv_free(gen);
+  morv_distr_free(d);
 }
 
 } // namespace
