@@ -14,6 +14,7 @@
 #include "morvel/methods.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
 
