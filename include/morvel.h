@@ -12,6 +12,7 @@
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
+#include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
 #include "morvel/dgt.h"
