@@ -1,0 +1,12 @@
+// Printing of the diagnostic tools to the caller's stream.
+#include <cstdarg>
+
+#include "tests/tests_int.h"
+
+extern "C" void _morv_test_print(FILE *out, const char *format, ...) {
+  if (out == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  vfprintf(out, format, args);
+  va_end(args);
+}
