@@ -58,7 +58,8 @@ extern "C" {
  * @param classmin smallest expected count of a merged class (below 1: 20)
  * @param verbose 0 prints nothing, 1 a summary, 2 also every class, 3 also every
  *        sampled value
- * @param out stream of the printed texts (the caller's; null prints nothing)
+ * @param out stream of the printed texts (the caller's); null means the standard
+ *        output
  * @return the p-value; for multivariate generators the smallest p-value of the
  *         coordinates times the dimension (which may exceed 1); -1 when the
  *         test cannot run; -2 (or another negative value for multivariate

@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-/* printf to the caller's stream; a null stream prints nothing */
+/* printf to the caller's stream; a null stream means the standard output */
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif

@@ -4,9 +4,8 @@
 #include "tests/tests_int.h"
 
 extern "C" void _morv_test_print(FILE *out, const char *format, ...) {
-  if (out == nullptr) return;
   va_list args;
   va_start(args, format);
-  vfprintf(out, format, args);
+  vfprintf(out ? out : stdout, format, args);
   va_end(args);
 }
