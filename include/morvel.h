@@ -17,5 +17,7 @@
 #include "morvel/tdr.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/count.h"
+#include "morvel/tests.h"
 
 #endif
