@@ -18,6 +18,14 @@ MORV_GEN *tdr_normal(MORV_DISTR **normal, MORV_URNG *urng) {
   return morv_init(par);
 }
 
+MORV_GEN *dgt_on(const std::vector<double> &pv, MORV_DISTR **discr, MORV_URNG *urng) {
+  *discr = morv_distr_discr_new();
+  morv_distr_discr_set_pv(*discr, pv.data(), static_cast<int>(pv.size()));
+  MORV_PAR *par = morv_dgt_new(*discr);
+  morv_set_urng(par, urng);
+  return morv_init(par);
+}
+
 // A vector generator of dimension 3 built in the test: (Z, U, Z + U) with Z
 // standard normal and U uniform, on a bare distribution object of that
 // dimension.
@@ -80,12 +88,8 @@ TEST(Moments, AgreeWithTwoPassComputationOnTheSameDraws) {
   Replay r(31);
   MORV_GEN *gen = tdr_normal(&normal, r.urng);
   MORV_GEN *copy = morv_gen_clone(gen);
-  const std::vector<double> pv = {1, 3, 5, 2, 0, 4};
-  MORV_DISTR *discr = morv_distr_discr_new();
-  morv_distr_discr_set_pv(discr, pv.data(), 6);
-  MORV_PAR *dpar = morv_dgt_new(discr);
-  morv_set_urng(dpar, r.urng);
-  MORV_GEN *dgt = morv_init(dpar);
+  MORV_DISTR *discr;
+  MORV_GEN *dgt = dgt_on({1, 3, 5, 2, 0, 4}, &discr, r.urng);
 
   for (MORV_GEN *g : {gen, dgt}) {
     for (int n_moments = 1; n_moments <= 4; ++n_moments) {
@@ -296,12 +300,8 @@ TEST(Correlation, AgreesWithTwoPassComputation) {
   MORV_DISTR *normal;
   MORV_GEN *tdr = tdr_normal(&normal, a.urng);
   MORV_GEN *tdr_copy = morv_gen_clone(tdr);
-  const std::vector<double> pv = {1, 2, 3, 4};
-  MORV_DISTR *discr = morv_distr_discr_new();
-  morv_distr_discr_set_pv(discr, pv.data(), 4);
-  MORV_PAR *dpar = morv_dgt_new(discr);
-  morv_set_urng(dpar, b.urng);
-  MORV_GEN *dgt = morv_init(dpar);
+  MORV_DISTR *discr;
+  MORV_GEN *dgt = dgt_on({1, 2, 3, 4}, &discr, b.urng);
 
   // a discrete and a continuous generator: discrete values as doubles
   constexpr int kN = 20000;
@@ -369,12 +369,8 @@ TEST(PrintSample, RowsOfEachKindMatchTheirFormats) {
   MORV_DISTR *normal;
   MORV_GEN *tdr = tdr_normal(&normal, r.urng);
   MORV_GEN *tdr_copy = morv_gen_clone(tdr);
-  const std::vector<double> pv(20, 1.0);
-  MORV_DISTR *discr = morv_distr_discr_new();
-  morv_distr_discr_set_pv(discr, pv.data(), 20);
-  MORV_PAR *dpar = morv_dgt_new(discr);
-  morv_set_urng(dpar, r.urng);
-  MORV_GEN *dgt = morv_init(dpar);
+  MORV_DISTR *discr;
+  MORV_GEN *dgt = dgt_on(std::vector<double>(20, 1.0), &discr, r.urng);
   VectorGen v(r.urng);
 
   Capture cont, disc, vec;
