@@ -8,14 +8,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "methods/dau_int.h"
 #include "methods/discr_table_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 constexpr const char *kName = "DAU";
 // round-off left over in the squared histogram that is worth a warning (2^-26)
 constexpr double kRoundoffTolerance = 1.4901161193847656e-08;
+// Largest urn factor used: beyond it more cells save nothing worth their
+// memory, and a huge factor would ask for billions of cells for a short vector.
+constexpr double kMaxUrnFactor = 100.0;
+// A sum below this is brought near 1 by a power of two first, so that the
+// scale m / sum cannot overflow (and turn zero entries into NaN cut points).
+constexpr double kTinySum = 0x1p-100;
 
 inline morv_dau_par *par_record(MORV_PAR *par) {
   return static_cast<morv_dau_par *>(par->method_par);
@@ -24,19 +32,29 @@ inline morv_dau_gen *gen_record(const MORV_GEN *gen) {
   return static_cast<morv_dau_gen *>(gen->method_gen);
 }
 
-int dau_sample(MORV_GEN *gen) {
-  const morv_dau_gen *g = gen_record(gen);
-  const double r = _morv_call_urng(gen->urng) * g->urn_size;
+// The index (from 0) that the uniform number u gives: the sampler's work,
+// shared by single and bulk draws.
+inline int dau_index(const morv_dau_gen *g, double u) {
+  const double r = u * g->urn_size;
   const int i = static_cast<int>(r);
-  const int left = gen->distr->data.discr.domain[0];
   // cells beyond the vector (and the guard cell for a uniform number of 1)
   // always give their alias; the strict comparison keeps a cell with cut
   // point 0 (a zero entry) from giving its own index when u m hits its start
-  if (i >= g->len) return g->jx[i] + left;
+  if (i >= g->len) return g->jx[i];
   // select without a branch: which half of the cell is hit is unpredictable
   const int alias = g->jx[i];
   const int own = -static_cast<int>(r - i < g->qx[i]); // all bits set or none
-  return ((i & own) | (alias & ~own)) + left;
+  return (i & own) | (alias & ~own);
+}
+
+int dau_sample(MORV_GEN *gen) {
+  return dau_index(gen_record(gen), _morv_call_urng(gen->urng)) + gen->distr->data.discr.domain[0];
+}
+
+size_t dau_sample_array(MORV_GEN *gen, int *k, size_t n) {
+  const morv_dau_gen *g = gen_record(gen);
+  const int left = gen->distr->data.discr.domain[0];
+  return sample_per_uniform(gen, k, n, [g, left](double u) { return dau_index(g, u) + left; });
 }
 
 // Sum of a PV in four interleaved parts, so that the additions do not wait on
@@ -316,7 +334,16 @@ int dau_make_urn(MORV_GEN *gen) {
     return MORV_ERR_SHOULD_NOT_HAPPEN;
   }
 
-  const double scale = m / sum;
+  std::vector<double> scaled; // a copy of a vector with a tiny sum, scaled exactly
+  double scale = m / sum;
+  if (sum < kTinySum) {
+    const int e = -std::ilogb(sum);
+    scaled.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      scaled[static_cast<size_t>(i)] = std::ldexp(pv[i], e);
+    pv = scaled.data();
+    scale = m / std::ldexp(sum, e);
+  }
   ptrdiff_t last_rich = -1; // the alias for cells beyond the vector left over
   Sweep rest;               // what is left over
   if (m < kInterleavedUrn) {
@@ -331,17 +358,19 @@ int dau_make_urn(MORV_GEN *gen) {
   }
 
   // Cells left over when one side ran out through round-off: poor ones are
-  // filled up and counted, rich ones keep a full cell.
-  if (m > n && last_rich < 0) last_rich = fullest_cell(qx, n);
+  // filled up and counted, rich ones keep a full cell. A cell of an entry
+  // without mass never gives its own index: like a cell beyond the vector,
+  // it gives a full one.
+  if ((m > n || rest.n_poor > 0) && last_rich < 0) last_rich = fullest_cell(qx, n);
   double leftover = 0.0;
   for (ptrdiff_t k = rest.poor; rest.n_poor > 0; --rest.n_poor) {
     const int next = jx[k];
     leftover += 1.0 - qx[k];
-    if (k < n) {
+    if (k < n && qx[k] > 0.0) {
       jx[k] = static_cast<int>(k);
       qx[k] = 1.0;
     } else {
-      jx[k] = static_cast<int>(last_rich); // a cell beyond the vector has no index of its own
+      jx[k] = static_cast<int>(last_rich); // no mass of its own
     }
     k = next;
   }
@@ -361,7 +390,7 @@ int dau_make_urn(MORV_GEN *gen) {
 }
 
 int dau_reinit(MORV_GEN *gen) {
-  gen->sample.discr = dau_sample;
+  _morv_gen_set_sampler_discr(gen, dau_sample, dau_sample_array);
   return dau_make_urn(gen);
 }
 
@@ -410,18 +439,21 @@ MORV_GEN *dau_init(MORV_PAR *par) {
   }
   // the urn for the vector the distribution has now goes into the
   // generator's own block
-  const double factor = par_record(par)->urn_factor;
+  const double asked = par_record(par)->urn_factor;
+  const double factor = std::min(asked, kMaxUrnFactor);
   const int n = par->distr->data.discr.pv ? par->distr->data.discr.n_pv : 0;
   MORV_GEN *gen =
       _morv_gen_create_room(par, sizeof(morv_dau_gen), n > 0 ? urn_bytes(urn_size(n, factor)) : 0);
   _morv_gen_set_genid(gen, kName);
+  if (asked > kMaxUrnFactor)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "relative urn size > 100, 100 used");
   morv_dau_gen *g = gen_record(gen);
   g->len = 0;
   g->urn_size = 0;
   g->qx = nullptr;
   g->jx = nullptr;
   g->urn_factor = factor;
-  gen->sample.discr = dau_sample;
+  _morv_gen_set_sampler_discr(gen, dau_sample, dau_sample_array);
   gen->destroy = dau_free;
   gen->clone = dau_clone;
   gen->reinit = dau_reinit;

@@ -9,11 +9,19 @@
 
 #include "methods/dgt_int.h"
 #include "methods/discr_table_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 constexpr const char *kName = "DGT";
 // vectors up to this length get the guide table built by accumulation
 constexpr int kVariantThreshold = 1000;
+// Largest guide factor used: beyond it a larger table saves nothing worth its
+// memory (the expected number of look-ups is 1 + 1/factor), and a huge factor
+// would ask for a table of billions of entries for a short vector.
+constexpr double kMaxGuideFactor = 100.0;
+// A sum below this is brought near 1 by a power of two, so that u times the
+// sum cannot underflow onto the cumulated value of leading zero entries.
+constexpr double kTinySum = 0x1p-100;
 
 inline morv_dgt_par *par_record(MORV_PAR *par) {
   return static_cast<morv_dgt_par *>(par->method_par);
@@ -22,9 +30,9 @@ inline morv_dgt_gen *gen_record(const MORV_GEN *gen) {
   return static_cast<morv_dgt_gen *>(gen->method_gen);
 }
 
-int dgt_sample(MORV_GEN *gen) {
-  const morv_dgt_gen *g = gen_record(gen);
-  const double u = _morv_call_urng(gen->urng);
+// The index (from 0) that the uniform number u gives: the sampler's work,
+// shared by single and bulk draws.
+inline int dgt_index(const morv_dgt_gen *g, double u) {
   // the guard entry at guide_size covers a uniform number of exactly 1
   int j = g->guide_table[static_cast<int>(u * g->guide_size)];
   const double target = u * g->sum;
@@ -34,7 +42,17 @@ int dgt_sample(MORV_GEN *gen) {
   j += target > cumpv[j];
   while (target > cumpv[j])
     ++j;
-  return j + gen->distr->data.discr.domain[0];
+  return j;
+}
+
+int dgt_sample(MORV_GEN *gen) {
+  return dgt_index(gen_record(gen), _morv_call_urng(gen->urng)) + gen->distr->data.discr.domain[0];
+}
+
+size_t dgt_sample_array(MORV_GEN *gen, int *k, size_t n) {
+  const morv_dgt_gen *g = gen_record(gen);
+  const int left = gen->distr->data.discr.domain[0];
+  return sample_per_uniform(gen, k, n, [g, left](double u) { return dgt_index(g, u) + left; });
 }
 
 // The smallest number u whose slice is a: the sampler's u g is at least a.
@@ -155,6 +173,27 @@ size_t table_bytes(int n, int gsize) {
          (static_cast<size_t>(gsize) + 1) * sizeof(int);
 }
 
+// Brings a tiny sum near 1 by a power of two, which is exact for every
+// cumulated value (they are sums of numbers of the same or larger exponent).
+void rescale_tiny(double *cumpv, int n, double &sum) {
+  if (!(sum < kTinySum)) return;
+  const int e = -std::ilogb(sum); // 2^e itself may overflow
+  for (int i = 0; i < n; ++i)
+    cumpv[i] = std::ldexp(cumpv[i], e);
+  sum = std::ldexp(sum, e);
+}
+
+// Slices whose lower bound is 0 may point to leading zero entries; a
+// uniform number of 0 would return them. They start at the first positive
+// entry instead.
+void skip_leading_zeros(int *table, int gsize, const double *cumpv) {
+  int first = 0;
+  while (cumpv[first] <= 0.0)
+    ++first; // ends: the sum is positive
+  for (int a = 0; a < gsize && table[a] < first; ++a)
+    table[a] = first;
+}
+
 // Builds cumulated vector and guide table from the distribution's PV.
 int dgt_make_tables(MORV_GEN *gen) {
   morv_dgt_gen *g = gen_record(gen);
@@ -183,6 +222,7 @@ int dgt_make_tables(MORV_GEN *gen) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities = 0");
     return MORV_ERR_GEN_DATA;
   }
+  rescale_tiny(cumpv, n, g->sum);
   const double sum = g->sum;
   const double step = sum / gsize; // the width of a slice times the sum
 
@@ -201,13 +241,14 @@ int dgt_make_tables(MORV_GEN *gen) {
   }
 
   if (close) keep_entries_below(table, gsize, cumpv, sum, safe);
+  if (cumpv[0] <= 0.0) skip_leading_zeros(table, gsize, cumpv);
   // guard entry: a uniform number of 1 searches on from the last slice
   table[gsize] = table[gsize - 1];
   return MORV_OK;
 }
 
 int dgt_reinit(MORV_GEN *gen) {
-  gen->sample.discr = dgt_sample;
+  _morv_gen_set_sampler_discr(gen, dgt_sample, dgt_sample_array);
   return dgt_make_tables(gen);
 }
 
@@ -257,11 +298,14 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
   }
   // the tables for the vector the distribution has now go into the
   // generator's own block
-  const double factor = par_record(par)->guide_factor;
+  const double asked = par_record(par)->guide_factor;
+  const double factor = std::min(asked, kMaxGuideFactor);
   const int n = par->distr->data.discr.pv ? par->distr->data.discr.n_pv : 0;
   MORV_GEN *gen = _morv_gen_create_room(par, sizeof(morv_dgt_gen),
                                         n > 0 ? table_bytes(n, guide_size(n, factor)) : 0);
   _morv_gen_set_genid(gen, kName);
+  if (asked > kMaxGuideFactor)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "relative table size > 100, 100 used");
   morv_dgt_gen *g = gen_record(gen);
   g->sum = 0.0;
   g->cumpv = nullptr;
@@ -269,7 +313,7 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
   g->guide_size = 0;
   g->guide_factor = factor;
   g->n_cumpv = 0;
-  gen->sample.discr = dgt_sample;
+  _morv_gen_set_sampler_discr(gen, dgt_sample, dgt_sample_array);
   gen->destroy = dgt_free;
   gen->clone = dgt_clone;
   gen->reinit = dgt_reinit;
