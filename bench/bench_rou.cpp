@@ -83,37 +83,10 @@ double mt_sample(void *state) {
   return (static_cast<double>(eng() >> 11) + 0.5) * 0x1p-53;
 }
 
-// the same engine counting its numbers
-struct CountingMt {
-  std::mt19937_64 eng{12345};
-  long n = 0;
-  static double sample(void *state) {
-    auto *c = static_cast<CountingMt *>(state);
-    ++c->n;
-    return mt_sample(&c->eng);
-  }
-};
-
-// uniforms per variate of a generator built as in the benchmark, over the
-// first 10^6 variates after 10^5 discarded (the envelope is then final)
-double uniforms_per_variate(int method, int law) {
-  CountingMt counter;
-  MORV_URNG *urng = morv_urng_new(CountingMt::sample, &counter);
-  MORV_DISTR *d = make_law(law);
-  MORV_PAR *par = make_par(method, d);
-  morv_set_urng(par, urng);
-  MORV_GEN *gen = morv_init(par);
-  for (int i = 0; i < 100000; ++i)
-    morv_sample_cont(gen);
-  counter.n = 0;
+// uniforms per variate, by the counting tools over 10^6 variates
+double uniforms_per_variate(MORV_GEN *gen) {
   constexpr int n = 1000000;
-  for (int i = 0; i < n; ++i)
-    morv_sample_cont(gen);
-  const double per = static_cast<double>(counter.n) / n;
-  morv_free(gen);
-  morv_distr_free(d);
-  morv_urng_free(urng);
-  return per;
+  return static_cast<double>(morv_test_count_urn(gen, n, 0, nullptr)) / n;
 }
 
 void time_draws(benchmark::State &state, MORV_GEN *gen) {
@@ -136,7 +109,7 @@ void BM_sample(benchmark::State &state) {
   for (int i = 0; i < 100000; ++i) // past the refinement of the envelope
     morv_sample_cont(gen);
   time_draws(state, gen);
-  state.counters["urn_per_variate"] = uniforms_per_variate(method, law);
+  state.counters["urn_per_variate"] = uniforms_per_variate(gen);
   morv_free(gen);
   morv_distr_free(d);
   if (urng) morv_urng_free(urng);
