@@ -2,6 +2,8 @@
 #ifndef MORVEL_TYPES_H
 #define MORVEL_TYPES_H
 
+#include <math.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -27,7 +29,11 @@ typedef void MORV_ERROR_HANDLER(const char *objid, const char *file, int line,
 /* largest number of parameters of a distribution */
 #define MORV_MAX_PARAMS 5
 
-#define MORV_INFINITY (__builtin_inf())
+#ifdef INFINITY
+#define MORV_INFINITY ((double)INFINITY)
+#else
+#define MORV_INFINITY HUGE_VAL
+#endif
 
 #ifdef __cplusplus
 }
