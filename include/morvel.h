@@ -1,21 +1,22 @@
-/* MORVEL: non-uniform random variate generation. The public C interface. */
+/** @file
+ * MORVEL: non-uniform random variate generation. The public C interface. */
 #ifndef MORVEL_H
 #define MORVEL_H
 
-#include "morvel/types.h"
-#include "morvel/error.h"
-#include "morvel/urng.h"
-#include "morvel/rngstream.h"
+#include "morvel/count.h"
+#include "morvel/dau.h"
+#include "morvel/dgt.h"
 #include "morvel/distr.h"
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
+#include "morvel/error.h"
 #include "morvel/methods.h"
-#include "morvel/unif.h"
+#include "morvel/rngstream.h"
 #include "morvel/tdr.h"
-#include "morvel/dgt.h"
-#include "morvel/dau.h"
-#include "morvel/count.h"
+#include "morvel/types.h"
+#include "morvel/unif.h"
+#include "morvel/urng.h"
 
 #endif
