@@ -3,20 +3,23 @@
 #ifndef MORVEL_H
 #define MORVEL_H
 
-#include "morvel/count.h"
-#include "morvel/dau.h"
-#include "morvel/dgt.h"
+#include "morvel/types.h"
+#include "morvel/error.h"
+#include "morvel/urng.h"
+#include "morvel/rngstream.h"
 #include "morvel/distr.h"
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
-#include "morvel/error.h"
 #include "morvel/methods.h"
-#include "morvel/rngstream.h"
-#include "morvel/tdr.h"
-#include "morvel/types.h"
+#include "morvel/bulk.h"
 #include "morvel/unif.h"
-#include "morvel/urng.h"
+#include "morvel/tdr.h"
+#include "morvel/arou.h"
+#include "morvel/dgt.h"
+#include "morvel/dau.h"
+#include "morvel/count.h"
+#include "morvel/tests.h"
 
 #endif
