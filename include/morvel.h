@@ -16,5 +16,7 @@
 #include "morvel/tdr.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/ninv.h"
+#include "morvel/hinv.h"
 
 #endif
