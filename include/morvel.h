@@ -18,5 +18,7 @@
 #include "morvel/dau.h"
 #include "morvel/ninv.h"
 #include "morvel/hinv.h"
+#include "morvel/count.h"
+#include "morvel/tests.h"
 
 #endif
