@@ -146,6 +146,19 @@ bool monotone(const morv_hinv_gen *G, const node_t *iv) {
   return !(s < 1. / n->f || s < 1. / iv->f);
 }
 
+// A linear piece over an inflection point of the inverse (a peak of the
+// density) has an S-shaped error that vanishes near its midpoint: it is also
+// tested at the quarters, close to where that error is largest.
+bool quarters_accurate(const MORV_GEN *gen, const node_t *iv) {
+  const morv_hinv_gen *G = HINV_GEN(gen);
+  const double du = iv->next->u - iv->u;
+  for (double t : {0.25, 0.75}) {
+    const double ut = _morv_hinv_ncdf(gen, horner(iv->coef, G->order, t));
+    if (!(std::fabs(ut - (iv->u + t * du)) < G->u_resolution)) return false;
+  }
+  return true;
+}
+
 struct Build {
   MORV_GEN *gen;
   morv_hinv_gen *G;
@@ -197,10 +210,12 @@ node_t *adapt(Build &B, node_t *iv) {
       return nullptr;
     }
     const double ut = _morv_hinv_ncdf(gen, xs);
-    if (std::fabs(ut - 0.5 * (iv->u + n->u)) < G->u_resolution) return n;
-    // split where the interpolant is wrong: at its own midpoint
-    if (std::fabs(xm - xs) < kMaxUWidth * (n->x - iv->x))
+    if (std::fabs(ut - 0.5 * (iv->u + n->u)) < G->u_resolution) {
+      if (G->order != 1 || quarters_accurate(gen, iv)) return n;
+    } else if (std::fabs(xm - xs) < kMaxUWidth * (n->x - iv->x)) {
+      // split where the interpolant is wrong: at its own midpoint
       return insert_after(gen, iv, xs, ut) ? iv : nullptr;
+    }
   }
   return insert_after(gen, iv, xm, _morv_hinv_ncdf(gen, xm)) ? iv : nullptr;
 }

@@ -3,8 +3,15 @@
 
 namespace {
 // average number of iterations per variate, from the evaluations of the
-// distribution's functions over 10000 draws (COUNTING TOOLS PENDING)
-void iterations_line(MORV_GEN *, bool) {}
+// distribution's functions over 10000 draws of a copy of the generator (a
+// Newton round evaluates the CDF and the density)
+void iterations_line(MORV_GEN *gen, bool newton) {
+  constexpr int kDraws = 10000;
+  const long count = morv_test_count_pdf(gen, kDraws, 0, nullptr);
+  if (count < 0) return;
+  _morv_textbuf_append(gen->info_text, "   average number of iterations = %.2f  [approx.]\n",
+                       static_cast<double>(count) / (newton ? 2. * kDraws : kDraws));
+}
 } // namespace
 
 extern "C" void _morv_ninv_info(MORV_GEN *gen, int help) {
