@@ -148,15 +148,16 @@ inline std::function<double(double)> normalised_cdf(const Family &f) {
   return [&f, lo, hi](double x) { return (f.cdf(x) - lo) / (hi - lo); };
 }
 
-// n stratified points of (0, 1), one uniform in each of n equal cells, and a
-// few points deep in both tails
-inline std::vector<double> stratified_u(int n, unsigned long seed) {
+// n stratified points of (0, 1), one uniform in each of n equal cells, and
+// points at the given distances from both ends
+inline std::vector<double> stratified_u(int n, unsigned long seed,
+                                        std::vector<double> tails = {1e-300, 1e-17, 1e-14, 1e-12}) {
   std::mt19937_64 eng(seed);
   std::uniform_real_distribution<double> U(0., 1.);
   std::vector<double> u(n);
   for (int i = 0; i < n; ++i)
     u[i] = (i + U(eng)) / n;
-  for (double t : {1e-300, 1e-17, 1e-14, 1e-12}) {
+  for (double t : tails) {
     u.insert(u.begin(), t);
     u.push_back(1. - t);
   }
@@ -181,6 +182,57 @@ struct FixedUniforms {
     s->next = (s->next + 1) % s->values.size();
     return v;
   }
+};
+
+// two uniform pieces, on [0, 1] and [2, 3]: the distribution function is
+// flat between them
+inline double gap_pdf(double x, const MORV_DISTR *) {
+  return ((x >= 0 && x <= 1) || (x >= 2 && x <= 3)) ? 0.5 : 0.;
+}
+inline double gap_cdf(double x, const MORV_DISTR *) {
+  if (x <= 0) return 0.;
+  if (x <= 1) return x / 2.;
+  if (x <= 2) return 0.5;
+  return std::min(0.5 + (x - 2.) / 2., 1.);
+}
+
+// Fixture of the inversion tests: recorded reports, a seeded uniform
+// generator, distributions freed at the end.
+class InversionTest : public morvtest::WithReports {
+protected:
+  void SetUp() override { urng = morvtest::mt_urng(4321); }
+  void TearDown() override {
+    for (MORV_DISTR *d : distrs)
+      morv_distr_free(d);
+    morv_urng_free(urng);
+  }
+  MORV_DISTR *keep(MORV_DISTR *d) {
+    distrs.push_back(d);
+    return d;
+  }
+  bool has(const char *type, int code, const char *reason) const {
+    for (const auto &r : rec.reports())
+      if (r.type == type && r.code == code && r.reason == reason) return true;
+    return false;
+  }
+  // the approximate inverse of a generator of the standard gamma(3) family at
+  // and beyond 0 and 1: the ends of the domain, warned outside [0, 1]
+  void expect_inverse_at_the_ends(MORV_GEN *gen, double (*eval)(const MORV_GEN *, double)) {
+    ASSERT_NE(gen, nullptr);
+    rec.clear();
+    EXPECT_EQ(eval(gen, 0.), 0.);
+    EXPECT_EQ(eval(gen, 1.), kInf);
+    EXPECT_EQ(rec.size(), 0u);
+    EXPECT_EQ(eval(gen, 1.5), kInf);
+    EXPECT_TRUE(has("warning", MORV_ERR_ARG_DOMAIN, "argument u not in [0,1]"));
+    EXPECT_EQ(eval(gen, -0.5), 0.);
+    EXPECT_EQ(eval(gen, NAN), kInf);
+    rec.clear();
+    EXPECT_EQ(eval(nullptr, 0.5), kInf);
+    EXPECT_TRUE(rec.has(MORV_ERR_NULL_POINTER));
+  }
+  MORV_URNG *urng = nullptr;
+  std::vector<MORV_DISTR *> distrs;
 };
 
 } // namespace invtest

@@ -14,18 +14,8 @@ namespace {
 using namespace invtest;
 using morvtest::ks_pvalue;
 
-class Hinv : public morvtest::WithReports {
+class Hinv : public InversionTest {
 protected:
-  void SetUp() override { urng = morvtest::mt_urng(4321); }
-  void TearDown() override {
-    for (MORV_DISTR *d : distrs)
-      morv_distr_free(d);
-    morv_urng_free(urng);
-  }
-  MORV_DISTR *keep(MORV_DISTR *d) {
-    distrs.push_back(d);
-    return d;
-  }
   MORV_PAR *par_for(MORV_DISTR *d) {
     MORV_PAR *par = morv_hinv_new(d);
     morv_set_urng(par, urng);
@@ -36,13 +26,6 @@ protected:
     morv_hinv_set_order(par, order);
     return morv_init(par);
   }
-  bool has(const char *type, int code, const char *reason) const {
-    for (const auto &r : rec.reports())
-      if (r.type == type && r.code == code && r.reason == reason) return true;
-    return false;
-  }
-  MORV_URNG *urng = nullptr;
-  std::vector<MORV_DISTR *> distrs;
 };
 
 // the x of every node of a generator's table
@@ -343,17 +326,7 @@ TEST_F(Hinv, UniformsAtTheEndsStayInsideTheTable) {
 
 TEST_F(Hinv, ApproximateInverseAtAndBeyondTheEnds) {
   MORV_GEN *gen = make(keep(std_gamma3()));
-  ASSERT_NE(gen, nullptr);
-  EXPECT_EQ(morv_hinv_eval_approxinvcdf(gen, 0.), 0.);
-  EXPECT_EQ(morv_hinv_eval_approxinvcdf(gen, 1.), kInf);
-  EXPECT_EQ(rec.size(), 0u);
-  EXPECT_EQ(morv_hinv_eval_approxinvcdf(gen, 1.5), kInf);
-  EXPECT_TRUE(has("warning", MORV_ERR_ARG_DOMAIN, "argument u not in [0,1]"));
-  EXPECT_EQ(morv_hinv_eval_approxinvcdf(gen, -0.5), 0.);
-  EXPECT_EQ(morv_hinv_eval_approxinvcdf(gen, NAN), kInf);
-  rec.clear();
-  EXPECT_EQ(morv_hinv_eval_approxinvcdf(nullptr, 0.5), kInf);
-  EXPECT_TRUE(rec.has(MORV_ERR_NULL_POINTER));
+  expect_inverse_at_the_ends(gen, morv_hinv_eval_approxinvcdf);
   morv_free(gen);
 }
 
@@ -375,17 +348,6 @@ TEST_F(Hinv, TruncatedToANarrowIntervalFollowsTheTruncatedLaw) {
   ASSERT_EQ(morv_reinit(gen), MORV_OK);
   EXPECT_GT(ks_pvalue(draw(gen, 50000), normal_cdf), 1e-4);
   morv_free(gen);
-}
-
-// two uniform pieces, on [0, 1] and [2, 3]: the distribution function is flat between
-double gap_pdf(double x, const MORV_DISTR *) {
-  return ((x >= 0 && x <= 1) || (x >= 2 && x <= 3)) ? 0.5 : 0.;
-}
-double gap_cdf(double x, const MORV_DISTR *) {
-  if (x <= 0) return 0.;
-  if (x <= 1) return x / 2.;
-  if (x <= 2) return 0.5;
-  return std::min(0.5 + (x - 2.) / 2., 1.);
 }
 
 TEST_F(Hinv, TruncationReports) {
