@@ -16,5 +16,8 @@
 #include "morvel/tdr.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/dari.h"
+#include "morvel/dsrou.h"
+#include "morvel/dss.h"
 
 #endif
