@@ -19,5 +19,7 @@
 #include "morvel/dari.h"
 #include "morvel/dsrou.h"
 #include "morvel/dss.h"
+#include "morvel/count.h"
+#include "morvel/tests.h"
 
 #endif
