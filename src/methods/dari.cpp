@@ -7,6 +7,7 @@
 // uniform position. Hat-minus-PMF values near the mode are cached in a table
 // that fills on demand.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
