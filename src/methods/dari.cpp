@@ -55,37 +55,40 @@ void choose_sampler(MORV_GEN *gen) {
   gen->sample.discr = (gen->variant & DARI_VARFLAG_VERIFY) ? dari_sample_check : dari_sample_plain;
 }
 
-// Hat minus PMF at k on side i (centre or tail), from the table when k lies
-// within it on that side. With kVerify, a tail value that falls below the
-// hat's integral at the cell's inner end is reported: every time for values
-// outside the table, once when a table entry is computed.
+// Hat minus PMF at k on side i (centre or tail), computed, and stored when
+// k lies in the table. With kVerify, a tail value that falls below the hat's
+// integral at the cell's inner end is reported: every time for values outside
+// the table, once when a table entry is computed. Out of line: it calls the
+// mass function, and keeps the accepted path short.
 template <bool kVerify>
-double hat_minus_pmf(MORV_GEN *gen, morv_dari_gen *g, int k, int i, bool centre, bool check_tail) {
+[[gnu::noinline]] double hat_minus_pmf_compute(MORV_GEN *gen, morv_dari_gen *g, int k, int i,
+                                               bool centre, bool check_tail, bool in_table) {
   const double s = i ? 1.0 : -1.0;
-  auto compute = [&] {
-    return centre ? 0.5 - pmf(gen, k) / g->pmf_mode
-                  : s * hat_integral(g, i, k + 0.5 * s) - pmf(gen, k);
-  };
-  auto too_low = [&](double v) {
-    return v + 2.220446049250313e-14 < s * hat_integral(g, i, k - 0.5 * s);
-  };
-  const bool in_table =
-      g->table_size > 0 && (i ? k <= g->table_range[1] : k >= g->table_range[0]);
-  if (!in_table) {
-    const double v = compute();
-    if (kVerify && check_tail && too_low(v))
-      _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PMF(i) > hat(i) for tailpart");
-    return v;
-  }
-  const long long j = static_cast<long long>(k) - g->table_range[0];
-  if (!g->table_known[j]) {
-    g->table_value[j] = compute();
+  const double v = centre ? 0.5 - pmf(gen, k) / g->pmf_mode
+                          : s * hat_integral(g, i, k + 0.5 * s) - pmf(gen, k);
+  if (in_table) {
+    const long long j = static_cast<long long>(k) - g->table_range[0];
+    g->table_value[j] = v;
     g->table_known[j] = 1;
-    if (kVerify && check_tail && too_low(g->table_value[j]))
-      _morv_error(gen->genid, MORV_ERR_GEN_CONDITION,
-                  "for tailpart hat too low, ie hp[k] < H(k-0.5)");
   }
-  return g->table_value[j];
+  if (kVerify && check_tail && v + 2.220446049250313e-14 < s * hat_integral(g, i, k - 0.5 * s))
+    _morv_error(gen->genid, MORV_ERR_GEN_CONDITION,
+                in_table ? "for tailpart hat too low, ie hp[k] < H(k-0.5)"
+                         : "PMF(i) > hat(i) for tailpart");
+  return v;
+}
+
+// The same from the table when k lies within it on side i and its entry is
+// known. (With no table the range is empty: first = mode, last = mode - 1.)
+template <bool kVerify>
+inline double hat_minus_pmf(MORV_GEN *gen, morv_dari_gen *g, int k, int i, bool centre,
+                            bool check_tail) {
+  const bool in_table = i ? k <= g->table_range[1] : k >= g->table_range[0];
+  if (in_table) {
+    const long long j = static_cast<long long>(k) - g->table_range[0];
+    if (g->table_known[j]) return g->table_value[j];
+  }
+  return hat_minus_pmf_compute<kVerify>(gen, g, k, i, centre, check_tail, in_table);
 }
 
 template <bool kVerify> int dari_sample(MORV_GEN *gen) {
@@ -98,10 +101,10 @@ template <bool kVerify> int dari_sample(MORV_GEN *gen) {
       // centre: constant hat of height PMF(mode)
       const double X =
           g->center_bound[0] + U * (g->center_bound[1] - g->center_bound[0]) / g->area_center;
-      // X lies within the centre's bounds; the clip guards the int range
-      const double kd =
-          std::clamp(std::floor(X + 0.5), double(g->center_end[0]), double(g->center_end[1]));
-      const int k = static_cast<int>(kd);
+      // X lies within the centre's bounds, which are not negative, so the
+      // integer part is the rounded value; the clip guards the int range
+      const int k = static_cast<int>(
+          std::min(X + 0.5, double(g->center_end[1])));
       const int i = k >= g->mode;
       const double s = i ? 1.0 : -1.0;
       if (g->use_squeeze && s * (X - k) < s * (g->center_bound[i] - g->center_end[i])) return k;
@@ -124,10 +127,11 @@ template <bool kVerify> int dari_sample(MORV_GEN *gen) {
     const double s = i ? 1.0 : -1.0;
     const double V = s * U + g->hat_start[i];
     const double X = hat_integral_inv(g, i, V);
-    const double kd = std::floor(X + 0.5);
-    // round-off at the domain's ends (and a NaN) is rejected
-    if (!(kd >= domain[0] && kd <= domain[1])) continue;
-    int k = static_cast<int>(kd);
+    // round-off at the domain's ends (and a NaN) is rejected; inside, the
+    // domain is not negative, so the integer part is the rounded value
+    const double xr = X + 0.5;
+    if (!(xr >= domain[0] && xr < domain[1] + 1.0)) continue;
+    int k = static_cast<int>(xr);
     if (kVerify && k == g->center_end[i]) k = g->center_end[i] + static_cast<int>(s);
     if (g->use_squeeze && s * k <= s * g->point[i] + 1 && s * (X - k) >= g->squeeze_tail[i])
       return k;
@@ -269,8 +273,10 @@ void dari_free(MORV_GEN *gen) {
   if (!discr_rej_free_ok(gen, MORV_METH_DARI)) return;
   gen->sample.discr = nullptr;
   morv_dari_gen *g = gen_record(gen);
-  free(g->table_value);
-  free(g->table_known);
+  size_t room_size;
+  if (g->table_value != _morv_gen_room(gen, &room_size)) { // a clone's own block
+    free(g->table_value);
+  }
   _morv_gen_free_common(gen);
 }
 
@@ -280,10 +286,10 @@ MORV_GEN *dari_clone(const MORV_GEN *gen) {
   morv_dari_gen *c = gen_record(clone);
   c->table_value = nullptr;
   c->table_known = nullptr;
-  if (g->table_size > 0) {
+  if (g->table_size > 0) { // one block of its own for both arrays
     const size_t n = static_cast<size_t>(g->table_size);
-    c->table_value = static_cast<double *>(_morv_alloc(n * sizeof(double)));
-    c->table_known = static_cast<char *>(_morv_alloc(n));
+    c->table_value = static_cast<double *>(_morv_alloc(n * (sizeof(double) + 1)));
+    c->table_known = reinterpret_cast<char *>(c->table_value + n);
     memcpy(c->table_value, g->table_value, n * sizeof(double));
     memcpy(c->table_known, g->table_known, n);
   }
@@ -344,22 +350,25 @@ void dari_info(MORV_GEN *gen, int help) {
 
 MORV_GEN *dari_init(MORV_PAR *par) {
   if (check_par(par) != MORV_OK) return nullptr;
-  MORV_GEN *gen = _morv_gen_create(par, sizeof(morv_dari_gen));
+  const morv_dari_par *p = par_record(par);
+  // no more entries than the domain has integers
+  const int *domain = par->distr->data.discr.domain;
+  const unsigned span = static_cast<unsigned>(domain[1]) - static_cast<unsigned>(domain[0]);
+  int table_size = p->table_size;
+  if (span <= 2147483646u && static_cast<long long>(span) + 1 < table_size)
+    table_size = static_cast<int>(span) + 1;
+  // both arrays live in the generator's own block
+  const size_t n = static_cast<size_t>(table_size);
+  MORV_GEN *gen = _morv_gen_create_room(par, sizeof(morv_dari_gen), n * (sizeof(double) + 1));
   _morv_gen_set_genid(gen, kName);
   morv_dari_gen *g = gen_record(gen);
-  const morv_dari_par *p = par_record(par);
   g->use_squeeze = p->use_squeeze;
   g->cp_factor = p->cp_factor;
-  // no more entries than the domain has integers
-  const int *domain = gen->distr->data.discr.domain;
-  const unsigned span = static_cast<unsigned>(domain[1]) - static_cast<unsigned>(domain[0]);
-  g->table_size = p->table_size;
-  if (span <= 2147483646u && static_cast<long long>(span) + 1 < g->table_size)
-    g->table_size = static_cast<int>(span) + 1;
-  if (g->table_size > 0) {
-    const size_t n = static_cast<size_t>(g->table_size);
-    g->table_value = static_cast<double *>(_morv_alloc(n * sizeof(double)));
-    g->table_known = static_cast<char *>(_morv_alloc(n));
+  g->table_size = table_size;
+  if (table_size > 0) {
+    size_t room_size;
+    g->table_value = static_cast<double *>(_morv_gen_room(gen, &room_size));
+    g->table_known = reinterpret_cast<char *>(g->table_value + n);
   }
   choose_sampler(gen);
   gen->destroy = dari_free;

@@ -38,8 +38,9 @@ struct morv_dari_gen {
   int table_range[2]; /* first and last integer the table covers */
   int table_size;
   int use_squeeze;
-  double *table_value; /* hat minus PMF, owned */
-  char *table_known;   /* 1 where table_value is computed, owned */
+  double *table_value; /* hat minus PMF; owned, in the generator's block or (clones)
+                          in a block of its own, followed by table_known */
+  char *table_known;   /* 1 where table_value is computed; in table_value's block */
 };
 
 #ifdef __cplusplus
