@@ -12,9 +12,13 @@
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
+#include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/count.h"
+#include "morvel/tests.h"
 
 #endif
