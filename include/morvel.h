@@ -1,4 +1,5 @@
-/* MORVEL: non-uniform random variate generation. The public C interface. */
+/** @file
+ * MORVEL: non-uniform random variate generation. The public C interface. */
 #ifndef MORVEL_H
 #define MORVEL_H
 
