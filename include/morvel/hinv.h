@@ -1,4 +1,5 @@
-/* HINV: inversion by piecewise Hermite interpolation of the inverse distribution function. */
+/** @file
+ * HINV: inversion by piecewise Hermite interpolation of the inverse distribution function. */
 #ifndef MORVEL_HINV_H
 #define MORVEL_HINV_H
 

@@ -1,4 +1,5 @@
-/* NINV: numerical inversion of a continuous distribution function. */
+/** @file
+ * NINV: numerical inversion of a continuous distribution function. */
 #ifndef MORVEL_NINV_H
 #define MORVEL_NINV_H
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "methods/hinv_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 
@@ -24,11 +25,19 @@ template <int ORDER> inline double eval_order(const morv_hinv_gen *G, double u) 
   }
 }
 
-template <int ORDER> double sample_order(MORV_GEN *gen) {
-  const morv_hinv_gen *G = HINV_GEN(gen);
-  const double u = G->u_min + _morv_call_urng(gen->urng) * G->u_range;
-  const double x = eval_order<ORDER>(G, u);
+// the variate of the uniform number U, shared by the single and bulk samplers
+template <int ORDER> inline double variate(const morv_hinv_gen *G, double U) {
+  const double x = eval_order<ORDER>(G, G->u_min + U * G->u_range);
   return std::min(std::max(x, G->clip[0]), G->clip[1]);
+}
+
+template <int ORDER> double sample_order(MORV_GEN *gen) {
+  return variate<ORDER>(HINV_GEN(gen), _morv_call_urng(gen->urng));
+}
+
+template <int ORDER> size_t sample_array_order(MORV_GEN *gen, double *x, size_t n) {
+  const morv_hinv_gen *G = HINV_GEN(gen);
+  return sample_per_uniform(gen, x, n, [G](double U) { return variate<ORDER>(G, U); });
 }
 
 } // namespace
@@ -46,9 +55,9 @@ double _morv_hinv_eval(const MORV_GEN *gen, double u) {
 
 void _morv_hinv_choose_sampler(MORV_GEN *gen) {
   switch (HINV_GEN(gen)->order) {
-  case 1: gen->sample.cont = sample_order<1>; break;
-  case 3: gen->sample.cont = sample_order<3>; break;
-  default: gen->sample.cont = sample_order<5>;
+  case 1: _morv_gen_set_sampler_cont(gen, sample_order<1>, sample_array_order<1>); break;
+  case 3: _morv_gen_set_sampler_cont(gen, sample_order<3>, sample_array_order<3>); break;
+  default: _morv_gen_set_sampler_cont(gen, sample_order<5>, sample_array_order<5>);
   }
 }
 

@@ -51,6 +51,8 @@ double _morv_ninv_regula(const MORV_GEN *gen, double u);
 double _morv_ninv_newton(const MORV_GEN *gen, double u);
 double _morv_ninv_sample_regula(MORV_GEN *gen);
 double _morv_ninv_sample_newton(MORV_GEN *gen);
+size_t _morv_ninv_sample_array_regula(MORV_GEN *gen, double *x, size_t n);
+size_t _morv_ninv_sample_array_newton(MORV_GEN *gen, double *x, size_t n);
 
 /* set-up steps: the ends of the domain, the starting points, the table */
 int _morv_ninv_boundary(MORV_GEN *gen);

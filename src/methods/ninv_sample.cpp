@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "methods/ninv_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ void initial_bracket(const MORV_GEN *gen, double u, double *x1, double *f1, doub
     *x2 = G->x_table[k + 1];
     *f2 = G->cdf_table[k + 1];
   }
+}
+
+// the uniform number mapped into the (truncated) range of the distribution function
+inline double u_of(const MORV_GEN *gen, double U) {
+  const morv_ninv_gen *G = NINV_GEN(gen);
+  return G->u_min + U * (G->u_max - G->u_min);
 }
 
 } // namespace
@@ -263,15 +270,21 @@ double _morv_ninv_newton(const MORV_GEN *gen, double u) {
 }
 
 double _morv_ninv_sample_regula(MORV_GEN *gen) {
-  const morv_ninv_gen *G = NINV_GEN(gen);
-  const double U = _morv_call_urng(gen->urng);
-  return _morv_ninv_regula(gen, G->u_min + U * (G->u_max - G->u_min));
+  return _morv_ninv_regula(gen, u_of(gen, _morv_call_urng(gen->urng)));
 }
 
 double _morv_ninv_sample_newton(MORV_GEN *gen) {
-  const morv_ninv_gen *G = NINV_GEN(gen);
-  const double U = _morv_call_urng(gen->urng);
-  return _morv_ninv_newton(gen, G->u_min + U * (G->u_max - G->u_min));
+  return _morv_ninv_newton(gen, u_of(gen, _morv_call_urng(gen->urng)));
+}
+
+size_t _morv_ninv_sample_array_regula(MORV_GEN *gen, double *x, size_t n) {
+  return sample_per_uniform(gen, x, n,
+                            [gen](double U) { return _morv_ninv_regula(gen, u_of(gen, U)); });
+}
+
+size_t _morv_ninv_sample_array_newton(MORV_GEN *gen, double *x, size_t n) {
+  return sample_per_uniform(gen, x, n,
+                            [gen](double U) { return _morv_ninv_newton(gen, u_of(gen, U)); });
 }
 
 } // extern "C"
