@@ -48,9 +48,17 @@ struct morv_distr_cont {
   MORV_CONT_INVCDF_FN *invcdf;
 };
 
+/* A probability vector held by several distribution objects: a clone and
+   its source share a long vector until one of them replaces or frees it. */
+struct morv_pv_share {
+  long refs;  /* objects holding the vector (changed atomically) */
+  double *pv; /* freed with the last of them */
+};
+
 struct morv_distr_discr {
-  double *pv; /* owned */
+  double *pv; /* owned, alone or (pv_share not null) with other objects */
   int n_pv;
+  struct morv_pv_share *pv_share;
   MORV_DISCR_FN *pmf;
   MORV_DISCR_FN *cdf;
   double params[MORV_MAX_PARAMS];
@@ -89,8 +97,8 @@ struct morv_distr_cvec {
   double *param_vec[MORV_MAX_PARAMS];
   int param_vec_len[MORV_MAX_PARAMS];
   double normconst;
-  double *mode;       /* d, owned */
-  double *center;     /* d, owned */
+  double *mode;   /* d, owned */
+  double *center; /* d, owned */
   double volume;
   double *domainrect; /* 2 d: bounds of coordinate i at 2i and 2i+1 */
   MORV_DISTR_UPD_FN *upd_mode;
