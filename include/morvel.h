@@ -1,4 +1,5 @@
-/* MORVEL: non-uniform random variate generation. The public C interface. */
+/** @file
+ * MORVEL: non-uniform random variate generation. The public C interface. */
 #ifndef MORVEL_H
 #define MORVEL_H
 
@@ -9,14 +10,19 @@
 #include "morvel/distr.h"
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
+#include "morvel/distr_cvec.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
 #include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/dari.h"
+#include "morvel/dsrou.h"
+#include "morvel/dss.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
 

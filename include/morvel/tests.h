@@ -1,4 +1,5 @@
-/* Diagnostics: goodness-of-fit test, moments, quartiles, correlations, printed
+/** @file
+ * Diagnostics: goodness-of-fit test, moments, quartiles, correlations, printed
    samples and timing of generators. */
 #ifndef MORVEL_TESTS_H
 #define MORVEL_TESTS_H

@@ -138,6 +138,14 @@ void _morv_distr_cont_clone_trees(MORV_DISTR *clone);
 void _morv_distr_discr_free_trees(MORV_DISTR *distr);
 void _morv_distr_discr_clone_trees(MORV_DISTR *clone);
 
+/* multivariate: 1 when a rectangular domain is in force and all its bounds
+   are finite, else 0 */
+int _morv_distr_cvec_domain_is_bounded(const MORV_DISTR *distr);
+/* multivariate: replaces entries 2 to d of a list of one shared marginal by
+   separate clones of it; MORV_ERR_DISTR_DATA_MISSING after a warning when no
+   marginals are set or they are not one shared object */
+int _morv_distr_cvec_duplicate_firstmarginal(MORV_DISTR *distr);
+
 /* information block of a generator's distribution */
 void _morv_distr_info_typename(const MORV_GEN *gen);
 void _morv_distr_info_vector(const MORV_GEN *gen, const double *vec, int n);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "uniform/rngstream_int.h"
 
@@ -48,8 +49,10 @@ constexpr Mat A2p127 = {{1464411153, 277697599, 1610723613},
                         {32183930, 1464411153, 1022607788},
                         {2824425944, 32183930, 2093834863}};
 
-// start of the next stream to be created
+// start of the next stream to be created; streams may be created in several
+// threads at once, so every use of it holds the lock
 unsigned long package_seed[6] = {12345, 12345, 12345, 12345, 12345, 12345};
+std::mutex package_seed_lock;
 
 // v = A s mod m (v may be s); entries of A and s are below m < 2^32
 void mat_vec(const Mat A, const unsigned long s[3], unsigned long v[3], u64 m) {
@@ -174,11 +177,14 @@ RngStream RngStream_CreateStream(const char name[]) {
   }
   g->Anti = 0;
   g->IncPrec = 0;
-  copy6(g->Cg, package_seed);
-  copy6(g->Bg, package_seed);
-  copy6(g->Ig, package_seed);
-  mat_vec(A1p127, package_seed, package_seed, m1);
-  mat_vec(A2p127, &package_seed[3], &package_seed[3], m2);
+  {
+    std::lock_guard<std::mutex> hold(package_seed_lock);
+    copy6(g->Ig, package_seed);
+    mat_vec(A1p127, package_seed, package_seed, m1);
+    mat_vec(A2p127, &package_seed[3], &package_seed[3], m2);
+  }
+  copy6(g->Cg, g->Ig);
+  copy6(g->Bg, g->Ig);
   return g;
 }
 
@@ -208,6 +214,7 @@ void RngStream_IncreasedPrecis(RngStream g, int incp) { g->IncPrec = incp; }
 
 int RngStream_SetPackageSeed(const unsigned long seed[6]) {
   if (check_seed(seed)) return -1;
+  std::lock_guard<std::mutex> hold(package_seed_lock);
   copy6(package_seed, seed);
   return 0;
 }
