@@ -16,5 +16,6 @@
 #include "morvel/tdr.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/cstd.h"
 
 #endif
