@@ -16,6 +16,8 @@
 #include "morvel/tdr.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/count.h"
+#include "morvel/tests.h"
 #include "morvel/cstd.h"
 
 #endif

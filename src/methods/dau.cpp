@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "methods/dau_int.h"
 #include "methods/discr_table_int.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr const char *kName = "DAU";
 // round-off left over in the squared histogram that is worth a warning (2^-26)
 constexpr double kRoundoffTolerance = 1.4901161193847656e-08;
+// Largest urn factor used: beyond it more cells save nothing worth their
+// memory, and a huge factor would ask for billions of cells for a short vector.
+constexpr double kMaxUrnFactor = 100.0;
+// A sum below this is brought near 1 by a power of two first, so that the
+// scale m / sum cannot overflow (and turn zero entries into NaN cut points).
+constexpr double kTinySum = 0x1p-100;
 
 inline morv_dau_par *par_record(MORV_PAR *par) {
   return static_cast<morv_dau_par *>(par->method_par);
@@ -316,7 +323,16 @@ int dau_make_urn(MORV_GEN *gen) {
     return MORV_ERR_SHOULD_NOT_HAPPEN;
   }
 
-  const double scale = m / sum;
+  std::vector<double> scaled; // a copy of a vector with a tiny sum, scaled exactly
+  double scale = m / sum;
+  if (sum < kTinySum) {
+    const int e = -std::ilogb(sum);
+    scaled.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      scaled[static_cast<size_t>(i)] = std::ldexp(pv[i], e);
+    pv = scaled.data();
+    scale = m / std::ldexp(sum, e);
+  }
   ptrdiff_t last_rich = -1; // the alias for cells beyond the vector left over
   Sweep rest;               // what is left over
   if (m < kInterleavedUrn) {
@@ -331,17 +347,19 @@ int dau_make_urn(MORV_GEN *gen) {
   }
 
   // Cells left over when one side ran out through round-off: poor ones are
-  // filled up and counted, rich ones keep a full cell.
-  if (m > n && last_rich < 0) last_rich = fullest_cell(qx, n);
+  // filled up and counted, rich ones keep a full cell. A cell of an entry
+  // without mass never gives its own index: like a cell beyond the vector,
+  // it gives a full one.
+  if ((m > n || rest.n_poor > 0) && last_rich < 0) last_rich = fullest_cell(qx, n);
   double leftover = 0.0;
   for (ptrdiff_t k = rest.poor; rest.n_poor > 0; --rest.n_poor) {
     const int next = jx[k];
     leftover += 1.0 - qx[k];
-    if (k < n) {
+    if (k < n && qx[k] > 0.0) {
       jx[k] = static_cast<int>(k);
       qx[k] = 1.0;
     } else {
-      jx[k] = static_cast<int>(last_rich); // a cell beyond the vector has no index of its own
+      jx[k] = static_cast<int>(last_rich); // no mass of its own
     }
     k = next;
   }
@@ -410,11 +428,14 @@ MORV_GEN *dau_init(MORV_PAR *par) {
   }
   // the urn for the vector the distribution has now goes into the
   // generator's own block
-  const double factor = par_record(par)->urn_factor;
+  const double asked = par_record(par)->urn_factor;
+  const double factor = std::min(asked, kMaxUrnFactor);
   const int n = par->distr->data.discr.pv ? par->distr->data.discr.n_pv : 0;
   MORV_GEN *gen =
       _morv_gen_create_room(par, sizeof(morv_dau_gen), n > 0 ? urn_bytes(urn_size(n, factor)) : 0);
   _morv_gen_set_genid(gen, kName);
+  if (asked > kMaxUrnFactor)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "relative urn size > 100, 100 used");
   morv_dau_gen *g = gen_record(gen);
   g->len = 0;
   g->urn_size = 0;

@@ -14,6 +14,13 @@ namespace {
 constexpr const char *kName = "DGT";
 // vectors up to this length get the guide table built by accumulation
 constexpr int kVariantThreshold = 1000;
+// Largest guide factor used: beyond it a larger table saves nothing worth its
+// memory (the expected number of look-ups is 1 + 1/factor), and a huge factor
+// would ask for a table of billions of entries for a short vector.
+constexpr double kMaxGuideFactor = 100.0;
+// A sum below this is brought near 1 by a power of two, so that u times the
+// sum cannot underflow onto the cumulated value of leading zero entries.
+constexpr double kTinySum = 0x1p-100;
 
 inline morv_dgt_par *par_record(MORV_PAR *par) {
   return static_cast<morv_dgt_par *>(par->method_par);
@@ -155,6 +162,27 @@ size_t table_bytes(int n, int gsize) {
          (static_cast<size_t>(gsize) + 1) * sizeof(int);
 }
 
+// Brings a tiny sum near 1 by a power of two, which is exact for every
+// cumulated value (they are sums of numbers of the same or larger exponent).
+void rescale_tiny(double *cumpv, int n, double &sum) {
+  if (!(sum < kTinySum)) return;
+  const int e = -std::ilogb(sum); // 2^e itself may overflow
+  for (int i = 0; i < n; ++i)
+    cumpv[i] = std::ldexp(cumpv[i], e);
+  sum = std::ldexp(sum, e);
+}
+
+// Slices whose lower bound is 0 may point to leading zero entries; a
+// uniform number of 0 would return them. They start at the first positive
+// entry instead.
+void skip_leading_zeros(int *table, int gsize, const double *cumpv) {
+  int first = 0;
+  while (cumpv[first] <= 0.0)
+    ++first; // ends: the sum is positive
+  for (int a = 0; a < gsize && table[a] < first; ++a)
+    table[a] = first;
+}
+
 // Builds cumulated vector and guide table from the distribution's PV.
 int dgt_make_tables(MORV_GEN *gen) {
   morv_dgt_gen *g = gen_record(gen);
@@ -183,6 +211,7 @@ int dgt_make_tables(MORV_GEN *gen) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "sum of probabilities = 0");
     return MORV_ERR_GEN_DATA;
   }
+  rescale_tiny(cumpv, n, g->sum);
   const double sum = g->sum;
   const double step = sum / gsize; // the width of a slice times the sum
 
@@ -201,6 +230,7 @@ int dgt_make_tables(MORV_GEN *gen) {
   }
 
   if (close) keep_entries_below(table, gsize, cumpv, sum, safe);
+  if (cumpv[0] <= 0.0) skip_leading_zeros(table, gsize, cumpv);
   // guard entry: a uniform number of 1 searches on from the last slice
   table[gsize] = table[gsize - 1];
   return MORV_OK;
@@ -257,11 +287,14 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
   }
   // the tables for the vector the distribution has now go into the
   // generator's own block
-  const double factor = par_record(par)->guide_factor;
+  const double asked = par_record(par)->guide_factor;
+  const double factor = std::min(asked, kMaxGuideFactor);
   const int n = par->distr->data.discr.pv ? par->distr->data.discr.n_pv : 0;
   MORV_GEN *gen = _morv_gen_create_room(par, sizeof(morv_dgt_gen),
                                         n > 0 ? table_bytes(n, guide_size(n, factor)) : 0);
   _morv_gen_set_genid(gen, kName);
+  if (asked > kMaxGuideFactor)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "relative table size > 100, 100 used");
   morv_dgt_gen *g = gen_record(gen);
   g->sum = 0.0;
   g->cumpv = nullptr;

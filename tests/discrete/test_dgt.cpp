@@ -139,7 +139,9 @@ TEST_F(Dgt, TableInvariants) {
       EXPECT_EQ(g.cumpv[776], g.sum);
       for (int i = 1; i < 777; ++i)
         ASSERT_GE(g.cumpv[i], g.cumpv[i - 1]);
-      EXPECT_EQ(g.guide_table[0], 0);
+      // the first slice starts at the first positive entry, so that a
+      // uniform number of 0 does not return the zero entry in front
+      EXPECT_EQ(g.guide_table[0], 1);
       for (int a = 0; a < g.guide_size; ++a) {
         ASSERT_GE(g.guide_table[a], 0);
         ASSERT_LE(g.guide_table[a], 776);
@@ -150,7 +152,7 @@ TEST_F(Dgt, TableInvariants) {
         // above the entry before it: the search may start there
         const double start = static_cast<double>(a) / g.guide_size * g.sum;
         EXPECT_GE(g.cumpv[g.guide_table[a]], start * (1 - 1e-15));
-        if (g.guide_table[a] > 0) {
+        if (g.guide_table[a] > 0 && a > 0) {
           EXPECT_LT(g.cumpv[g.guide_table[a] - 1], start * (1 + 1e-15));
         }
       }
