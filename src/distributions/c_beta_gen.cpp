@@ -244,9 +244,7 @@ double b01(MORV_GEN *gen) {
 
 /* ---- B1PRS --------------------------------------------------------------- */
 
-enum {
-  PM, QM, SS, MM, DD, DL, X1, X2, X4, X5, F1, F2, F4, F5, LL, LR, Z2, Z4, P1, P2, P3, P4
-};
+enum { PM, QM, SS, MM, DD, DL, X1, X2, X4, X5, F1, F2, F4, F5, LL, LR, Z2, Z4, P1, P2, P3, P4 };
 
 // the density relative to its value at the mode m
 inline double prs_f(double x, double pm, double qm, double m) {

@@ -11,9 +11,9 @@ namespace {
 
 enum { B, VM, VP, VD };
 
-void setup(MORV_GEN *gen) {
+int setup(MORV_GEN *gen) {
   double *g = _morv_cstd_gen_param(gen, 4);
-  if (NU == 1.0) return;
+  if (NU == 1.0) return MORV_OK;
   const double b = std::sqrt(NU - 1.0);
   double vm = -0.6065306597 * (1.0 - 0.25 / (b * b + 1.0));
   if (vm < -b) vm = -b;
@@ -22,6 +22,7 @@ void setup(MORV_GEN *gen) {
   g[VM] = vm;
   g[VP] = vp;
   g[VD] = vp - vm;
+  return MORV_OK;
 }
 
 double chru(MORV_GEN *gen) {
@@ -59,18 +60,8 @@ extern "C" {
 double _morv_stdgen_sample_chi_chru(MORV_GEN *gen) { return chru(gen); }
 
 int _morv_stdgen_chi_init(MORV_PAR *par, MORV_GEN *gen) {
-  switch (_morv_cstd_variant(par, gen)) {
-  case 0:
-  case 1:
-    if (!(_morv_cstd_distr(par, gen)->data.cont.params[0] >= 1.0))
-      return _morv_cstd_condition_failed();
-    if (gen) {
-      CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_chi_chru, 0);
-      setup(gen);
-    }
-    return MORV_OK;
-  default: return _morv_cstd_unknown_variant(gen);
-  }
+  const int ok = _morv_cstd_distr(par, gen)->data.cont.params[0] >= 1.0;
+  return CSTD_SINGLE_INIT(par, gen, ok, _morv_stdgen_sample_chi_chru, setup);
 }
 
 } // extern "C"

@@ -19,7 +19,9 @@ inline double loc_scale(const MORV_GEN *gen, double x) {
 
 /* ---- GS ------------------------------------------------------------------ */
 
-void gs_setup(MORV_GEN *gen) { _morv_cstd_gen_param(gen, kNParams)[0] = 1. + 0.36788794412 * GAMMA_PARAM(0); }
+void gs_setup(MORV_GEN *gen) {
+  _morv_cstd_gen_param(gen, kNParams)[0] = 1. + 0.36788794412 * GAMMA_PARAM(0);
+}
 
 double gs(MORV_GEN *gen) {
   const double alpha = GAMMA_PARAM(0);
@@ -42,9 +44,9 @@ double gs(MORV_GEN *gen) {
 enum { S2, S, D, R, Q0, B, C, SIGMA };
 
 int gd_setup(MORV_GEN *gen) {
-  static constexpr double q[] = {0.0416666664,  0.0208333723, 0.0079849875,
-                                 0.0015746717,  -0.0003349403, 0.0003340332,
-                                 0.0006053049,  -0.0004701849, 0.000171032};
+  static constexpr double q[] = {0.0416666664, 0.0208333723,  0.0079849875,
+                                 0.0015746717, -0.0003349403, 0.0003340332,
+                                 0.0006053049, -0.0004701849, 0.000171032};
   const double alpha = GAMMA_PARAM(0);
   double *g = _morv_cstd_gen_param(gen, kNParams);
   const double s2 = alpha - 0.5, s = std::sqrt(s2), r = 1.0 / alpha;
@@ -108,12 +110,12 @@ double gd(MORV_GEN *gen) {
     const double q = gd_q(g, t);
     if (q <= 0.0) continue;
     const double w =
-        q > 0.5 ? std::expm1(q)
-                : q * (1.0 +
-                       q * (0.499999994 +
-                            q * (0.166666848 +
-                                 q * (0.041664508 +
-                                      q * (0.008345522 + q * (0.001353826 + q * 0.000247453))))));
+        q > 0.5
+            ? std::expm1(q)
+            : q * (1.0 + q * (0.499999994 +
+                              q * (0.166666848 +
+                                   q * (0.041664508 +
+                                        q * (0.008345522 + q * (0.001353826 + q * 0.000247453))))));
     if (w * std::exp(e - 0.5 * t * t) >= g[C] * std::fabs(w1)) {
       x = g[S] + 0.5 * t;
       return x * x;

@@ -24,7 +24,7 @@ inline double gig_mode(double theta, double omega) {
 
 enum { SHIFT, H, K, C0, A, M, VPLUS, VMINUS };
 
-void setup(MORV_GEN *gen) {
+int setup(MORV_GEN *gen) {
   const double theta = THETA, omega = OMEGA;
   double *g = _morv_cstd_gen_param(gen, 10);
   const double h = 0.5 * (theta - 1.0);
@@ -33,13 +33,14 @@ void setup(MORV_GEN *gen) {
     const double k = -0.25 * omega;
     const double xm = gig_mode(theta, omega);
     // (sqrt((theta + 1)^2 + omega^2) - (theta + 1))/omega
-    const double ym = omega / (std::sqrt((theta + 1.0) * (theta + 1.0) + omega * omega) + theta + 1.0);
+    const double ym =
+        omega / (std::sqrt((theta + 1.0) * (theta + 1.0) + omega * omega) + theta + 1.0);
     g[SHIFT] = 0.0;
     g[K] = k;
     g[A] = std::exp(0.5 * std::log(xm / ym) - 0.5 * theta * std::log(xm * ym) -
                     k * (xm + 1.0 / xm - ym - 1.0 / ym));
     g[C0] = -h * std::log(xm) - k * (xm + 1.0 / xm);
-    return;
+    return MORV_OK;
   }
   const double k = 0.25 * omega;
   const double m = gig_mode(theta, omega);
@@ -60,8 +61,8 @@ void setup(MORV_GEN *gen) {
   g[C0] = c0;
   g[M] = m;
   g[VPLUS] = std::exp(std::log(y1) + c0 + h * std::log(m + y1) - k * (m + y1 + 1.0 / (m + y1)));
-  g[VMINUS] =
-      -std::exp(std::log(-y2) + c0 + h * std::log(m + y2) - k * (m + y2 + 1.0 / (m + y2)));
+  g[VMINUS] = -std::exp(std::log(-y2) + c0 + h * std::log(m + y2) - k * (m + y2 + 1.0 / (m + y2)));
+  return MORV_OK;
 }
 
 double gigru(MORV_GEN *gen) {
@@ -98,18 +99,8 @@ extern "C" {
 double _morv_stdgen_sample_gig_gigru(MORV_GEN *gen) { return ETA * gigru(gen); }
 
 int _morv_stdgen_gig_init(MORV_PAR *par, MORV_GEN *gen) {
-  switch (_morv_cstd_variant(par, gen)) {
-  case 0:
-  case 1:
-    if (!(_morv_cstd_distr(par, gen)->data.cont.params[0] > 0.0))
-      return _morv_cstd_condition_failed();
-    if (gen) {
-      CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_gig_gigru, 0);
-      setup(gen);
-    }
-    return MORV_OK;
-  default: return _morv_cstd_unknown_variant(gen);
-  }
+  const int ok = _morv_cstd_distr(par, gen)->data.cont.params[0] > 0.0;
+  return CSTD_SINGLE_INIT(par, gen, ok, _morv_stdgen_sample_gig_gigru, setup);
 }
 
 } // extern "C"

@@ -1,4 +1,5 @@
-// Special generator of the laplace family: inversion, theta + phi log(2U) or theta - phi log(2 - 2U).
+// Special generator of the laplace family: inversion, theta + phi log(2U) or theta - phi log(2 -
+// 2U).
 #include "distributions/stdgen_inv_int.h"
 
 namespace {

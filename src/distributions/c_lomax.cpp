@@ -49,6 +49,6 @@ extern "C" MORV_DISTR *morv_distr_lomax(const double *params, int n_params) {
                                  .upd_mode = family_mode_zero,
                                  .upd_pdfarea = family_upd_area<kParams>,
                                  .known = MORV_DS_MODE | MORV_DS_PDFAREA,
- .init_special = _morv_stdgen_lomax_init};
+                                 .init_special = _morv_stdgen_lomax_init};
   return family_new(def, params, n_params);
 }

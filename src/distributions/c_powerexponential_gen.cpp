@@ -10,10 +10,11 @@ namespace {
 #define TAU gen->distr->data.cont.params[0]
 #define GP CSTD_GEN(gen)->gen_param
 
-void setup(MORV_GEN *gen) {
+int setup(MORV_GEN *gen) {
   double *g = _morv_cstd_gen_param(gen, 2);
   g[0] = 1.0 / TAU;
   g[1] = 1.0 - g[0];
+  return MORV_OK;
 }
 
 double epd(MORV_GEN *gen) {
@@ -40,18 +41,8 @@ extern "C" {
 double _morv_stdgen_sample_powerexponential_epd(MORV_GEN *gen) { return epd(gen); }
 
 int _morv_stdgen_powerexponential_init(MORV_PAR *par, MORV_GEN *gen) {
-  switch (_morv_cstd_variant(par, gen)) {
-  case 0:
-  case 1:
-    if (!(_morv_cstd_distr(par, gen)->data.cont.params[0] >= 1.0))
-      return _morv_cstd_condition_failed();
-    if (gen) {
-      CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_powerexponential_epd, 0);
-      setup(gen);
-    }
-    return MORV_OK;
-  default: return _morv_cstd_unknown_variant(gen);
-  }
+  const int ok = _morv_cstd_distr(par, gen)->data.cont.params[0] >= 1.0;
+  return CSTD_SINGLE_INIT(par, gen, ok, _morv_stdgen_sample_powerexponential_epd, setup);
 }
 
 } // extern "C"

@@ -16,14 +16,7 @@ double _morv_stdgen_sample_slash_slash(MORV_GEN *gen) {
 }
 
 int _morv_stdgen_slash_init(MORV_PAR *par, MORV_GEN *gen) {
-  switch (_morv_cstd_variant(par, gen)) {
-  case 0:
-  case 1:
-    if (gen == nullptr) return MORV_OK;
-    CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_slash_slash, 0);
-    return _morv_cstd_make_normal_aux(gen);
-  default: return _morv_cstd_unknown_variant(gen);
-  }
+  return CSTD_SINGLE_INIT(par, gen, 1, _morv_stdgen_sample_slash_slash, _morv_cstd_make_normal_aux);
 }
 
 } // extern "C"

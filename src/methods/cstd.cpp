@@ -287,6 +287,16 @@ void _morv_cstd_set_sampler(MORV_GEN *gen, double (*sample)(MORV_GEN *), const c
   if (is_inversion) G->is_inversion = 1;
 }
 
+int _morv_cstd_single_init(const MORV_PAR *par, MORV_GEN *gen, int ok, double (*sample)(MORV_GEN *),
+                           const char *name, int (*setup)(MORV_GEN *)) {
+  const int variant = _morv_cstd_variant(par, gen);
+  if (variant != 0 && variant != 1) return _morv_cstd_unknown_variant(gen);
+  if (!ok) return _morv_cstd_condition_failed();
+  if (gen == nullptr) return MORV_OK;
+  _morv_cstd_set_sampler(gen, sample, name, 0);
+  return setup ? setup(gen) : MORV_OK;
+}
+
 double *_morv_cstd_gen_param(MORV_GEN *gen, int n) {
   morv_cstd_gen *G = CSTD_GEN(gen);
   if (G->gen_param == nullptr || G->n_gen_param < n) {

@@ -39,6 +39,12 @@ int _morv_cstd_condition_failed(void);
    raise is_inversion */
 void _morv_cstd_set_sampler(MORV_GEN *gen, double (*sample)(MORV_GEN *), const char *name,
                             int is_inversion);
+/* The families with one generator, under variants 0 and 1: unknown variants
+   and a failed family condition (ok false) are refused; with a generator the
+   sampler is installed and its set-up run (null: none), whose status is the
+   result. */
+int _morv_cstd_single_init(const MORV_PAR *par, MORV_GEN *gen, int ok, double (*sample)(MORV_GEN *),
+                           const char *name, int (*setup)(MORV_GEN *));
 /* gen_param of at least n entries, allocated on first use and kept over
    reinitialisations */
 double *_morv_cstd_gen_param(MORV_GEN *gen, int n);
@@ -54,12 +60,17 @@ double _morv_cstd_no_progress(MORV_GEN *gen);
 #endif
 
 #define CSTD_GEN(gen) (static_cast<morv_cstd_gen *>((gen)->method_gen))
-/* installs a sampling routine under its own name */
-#define CSTD_SET_SAMPLER(gen, routine, inversion) _morv_cstd_set_sampler(gen, routine, #routine, inversion)
+#define CSTD_SINGLE_INIT(par, gen, ok, routine, setup)                                             \
+  _morv_cstd_single_init(par, gen, ok, routine, #routine, setup)
 
-/* Bound of every rejection loop: a valid set-up accepts a trial with a
-   probability far above 2^-26, so only a broken uniform generator gets here. */
-constexpr long kCstdMaxTrials = 1L << 26;
+/* installs a sampling routine under its own name */
+#define CSTD_SET_SAMPLER(gen, routine, inversion)                                                  \
+  _morv_cstd_set_sampler(gen, routine, #routine, inversion)
+
+/* Bound of every rejection loop: every valid set-up accepts a trial with a
+   probability far above 400 / 2^22, so only a broken uniform generator
+   reaches it. */
+constexpr long kCstdMaxTrials = 1L << 22;
 /* bound of the redraws of a uniform number at an end of (0, 1) */
 constexpr int kCstdMaxRedraws = 1000;
 
