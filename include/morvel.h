@@ -1,4 +1,5 @@
-/* MORVEL: non-uniform random variate generation. The public C interface. */
+/** @file
+ * MORVEL: non-uniform random variate generation. The public C interface. */
 #ifndef MORVEL_H
 #define MORVEL_H
 
@@ -12,8 +13,10 @@
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
+#include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
 #include "morvel/count.h"

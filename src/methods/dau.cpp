@@ -12,6 +12,7 @@
 
 #include "methods/dau_int.h"
 #include "methods/discr_table_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 constexpr const char *kName = "DAU";
@@ -31,19 +32,29 @@ inline morv_dau_gen *gen_record(const MORV_GEN *gen) {
   return static_cast<morv_dau_gen *>(gen->method_gen);
 }
 
-int dau_sample(MORV_GEN *gen) {
-  const morv_dau_gen *g = gen_record(gen);
-  const double r = _morv_call_urng(gen->urng) * g->urn_size;
+// The index (from 0) that the uniform number u gives: the sampler's work,
+// shared by single and bulk draws.
+inline int dau_index(const morv_dau_gen *g, double u) {
+  const double r = u * g->urn_size;
   const int i = static_cast<int>(r);
-  const int left = gen->distr->data.discr.domain[0];
   // cells beyond the vector (and the guard cell for a uniform number of 1)
   // always give their alias; the strict comparison keeps a cell with cut
   // point 0 (a zero entry) from giving its own index when u m hits its start
-  if (i >= g->len) return g->jx[i] + left;
+  if (i >= g->len) return g->jx[i];
   // select without a branch: which half of the cell is hit is unpredictable
   const int alias = g->jx[i];
   const int own = -static_cast<int>(r - i < g->qx[i]); // all bits set or none
-  return ((i & own) | (alias & ~own)) + left;
+  return (i & own) | (alias & ~own);
+}
+
+int dau_sample(MORV_GEN *gen) {
+  return dau_index(gen_record(gen), _morv_call_urng(gen->urng)) + gen->distr->data.discr.domain[0];
+}
+
+size_t dau_sample_array(MORV_GEN *gen, int *k, size_t n) {
+  const morv_dau_gen *g = gen_record(gen);
+  const int left = gen->distr->data.discr.domain[0];
+  return sample_per_uniform(gen, k, n, [g, left](double u) { return dau_index(g, u) + left; });
 }
 
 // Sum of a PV in four interleaved parts, so that the additions do not wait on
@@ -379,7 +390,7 @@ int dau_make_urn(MORV_GEN *gen) {
 }
 
 int dau_reinit(MORV_GEN *gen) {
-  gen->sample.discr = dau_sample;
+  _morv_gen_set_sampler_discr(gen, dau_sample, dau_sample_array);
   return dau_make_urn(gen);
 }
 
@@ -442,7 +453,7 @@ MORV_GEN *dau_init(MORV_PAR *par) {
   g->qx = nullptr;
   g->jx = nullptr;
   g->urn_factor = factor;
-  gen->sample.discr = dau_sample;
+  _morv_gen_set_sampler_discr(gen, dau_sample, dau_sample_array);
   gen->destroy = dau_free;
   gen->clone = dau_clone;
   gen->reinit = dau_reinit;

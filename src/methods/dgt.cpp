@@ -9,6 +9,7 @@
 
 #include "methods/dgt_int.h"
 #include "methods/discr_table_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 constexpr const char *kName = "DGT";
@@ -29,9 +30,9 @@ inline morv_dgt_gen *gen_record(const MORV_GEN *gen) {
   return static_cast<morv_dgt_gen *>(gen->method_gen);
 }
 
-int dgt_sample(MORV_GEN *gen) {
-  const morv_dgt_gen *g = gen_record(gen);
-  const double u = _morv_call_urng(gen->urng);
+// The index (from 0) that the uniform number u gives: the sampler's work,
+// shared by single and bulk draws.
+inline int dgt_index(const morv_dgt_gen *g, double u) {
   // the guard entry at guide_size covers a uniform number of exactly 1
   int j = g->guide_table[static_cast<int>(u * g->guide_size)];
   const double target = u * g->sum;
@@ -41,7 +42,17 @@ int dgt_sample(MORV_GEN *gen) {
   j += target > cumpv[j];
   while (target > cumpv[j])
     ++j;
-  return j + gen->distr->data.discr.domain[0];
+  return j;
+}
+
+int dgt_sample(MORV_GEN *gen) {
+  return dgt_index(gen_record(gen), _morv_call_urng(gen->urng)) + gen->distr->data.discr.domain[0];
+}
+
+size_t dgt_sample_array(MORV_GEN *gen, int *k, size_t n) {
+  const morv_dgt_gen *g = gen_record(gen);
+  const int left = gen->distr->data.discr.domain[0];
+  return sample_per_uniform(gen, k, n, [g, left](double u) { return dgt_index(g, u) + left; });
 }
 
 // The smallest number u whose slice is a: the sampler's u g is at least a.
@@ -237,7 +248,7 @@ int dgt_make_tables(MORV_GEN *gen) {
 }
 
 int dgt_reinit(MORV_GEN *gen) {
-  gen->sample.discr = dgt_sample;
+  _morv_gen_set_sampler_discr(gen, dgt_sample, dgt_sample_array);
   return dgt_make_tables(gen);
 }
 
@@ -302,7 +313,7 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
   g->guide_size = 0;
   g->guide_factor = factor;
   g->n_cumpv = 0;
-  gen->sample.discr = dgt_sample;
+  _morv_gen_set_sampler_discr(gen, dgt_sample, dgt_sample_array);
   gen->destroy = dgt_free;
   gen->clone = dgt_clone;
   gen->reinit = dgt_reinit;

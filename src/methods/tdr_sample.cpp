@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "methods/tdr_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 
@@ -53,48 +54,77 @@ inline bool pedantic(const MORV_GEN *gen) { return gen->variant & MORV_TDR_VARFL
 
 /* ---- plain sampling -------------------------------------------------------- */
 
-template <bool LOG> double sample_gw(MORV_GEN *gen) {
+// Each variant's sampling is written once, over the sources of its uniform
+// numbers (see methods/x_gen_bulk_int.h): main for the first trial, aux for
+// the trials after a rejection. The single samplers draw through the objects;
+// the bulk routines hand in the sources that fit the uniform generators.
+
+// The auxiliary source of single calls: the generator's auxiliary uniform
+// generator, looked up only when a trial was rejected.
+struct UrngAuxOf {};
+
+template <typename S> inline double next_aux(S &aux, const MORV_GEN *) { return aux(); }
+inline double next_aux(UrngAuxOf &, const MORV_GEN *gen) { return _morv_call_urng(gen->urng_aux); }
+
+enum Trial { kRejected = 0, kDone = 1 };
+
+// One trial of GW with the uniforms of src: kDone with the point in X (or
+// with +inf after a failure that switched the generator off), else kRejected.
+template <bool LOG, typename S> inline int gw_trial(MORV_GEN *gen, S &src, double &X) {
   morv_tdr_gen *G = TDR_GEN(gen);
-  if (G->intervals == nullptr) return empty_generator(gen);
-  MORV_URNG *urng = gen->urng;
-  for (;;) {
-    const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
-    iv_t *L = search(G, U);
-    const iv_t *R = L->next;
-    double V = U * G->A_total - L->A_cum;
-    // the right part lies below the tangent at the successor (chosen without
-    // a branch: both parts are equally likely)
-    const bool right = -V < L->A_hat_right;
-    const iv_t *P = pick(right, L->next, L);
-    V += (!right) * L->A_hat;
-    const double X = P->x + invert<LOG>(P, V);
-    const double u = _morv_call_urng(urng);
-    double fx;
-    if (LOG) {
-      const double W = u * hat<LOG>(P, X);
-      if (W <= std::min(L->fx, R->fx)) return X;
-      if (L->A_squeeze > 0. && W <= L->fx * std::exp(L->sq * (X - L->x))) return X;
-      fx = _morv_tdr_pdf(gen, X);
-      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
-          pedantic(gen))
-        return kInf;
-      if (W <= fx) return X;
-    } else {
-      // W = u * hat = u / t^2: the tests are multiplied through by t^2
-      const double t = P->Tfx + P->dTfx * (X - P->x), t2 = t * t;
-      if (u <= std::min(L->fx, R->fx) * t2) return X;
-      if (L->A_squeeze > 0.) {
-        const double s = L->Tfx + L->sq * (X - L->x);
-        if (u * (s * s) <= t2) return X;
-      }
-      fx = _morv_tdr_pdf(gen, X);
-      if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
-          pedantic(gen))
-        return kInf;
-      if (u <= fx * t2) return X;
+  const double U = G->U_min + next_aux(src, gen) * (G->U_max - G->U_min);
+  iv_t *L = search(G, U);
+  const iv_t *R = L->next;
+  double V = U * G->A_total - L->A_cum;
+  // the right part lies below the tangent at the successor (chosen without
+  // a branch: both parts are equally likely)
+  const bool right = -V < L->A_hat_right;
+  const iv_t *P = pick(right, L->next, L);
+  V += (!right) * L->A_hat;
+  X = P->x + invert<LOG>(P, V);
+  const double u = next_aux(src, gen);
+  double fx;
+  if (LOG) {
+    const double W = u * hat<LOG>(P, X);
+    if (W <= std::min(L->fx, R->fx)) return kDone;
+    if (L->A_squeeze > 0. && W <= L->fx * std::exp(L->sq * (X - L->x))) return kDone;
+    fx = _morv_tdr_pdf(gen, X);
+    if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+        pedantic(gen)) {
+      X = kInf;
+      return kDone;
     }
-    urng = gen->urng_aux;
+    return W <= fx;
   }
+  // W = u * hat = u / t^2: the tests are multiplied through by t^2
+  const double t = P->Tfx + P->dTfx * (X - P->x), t2 = t * t;
+  if (u <= std::min(L->fx, R->fx) * t2) return kDone;
+  if (L->A_squeeze > 0.) {
+    const double s = L->Tfx + L->sq * (X - L->x);
+    if (u * (s * s) <= t2) return kDone;
+  }
+  fx = _morv_tdr_pdf(gen, X);
+  if (G->n_intervals < G->max_intervals && _morv_tdr_gw_improve_hat(gen, L, X, fx) != MORV_OK &&
+      pedantic(gen)) {
+    X = kInf;
+    return kDone;
+  }
+  return u <= fx * t2;
+}
+
+// GW after a rejected first trial: further trials with the auxiliary uniforms
+template <bool LOG, typename A> [[gnu::noinline]] double gw_rejection(MORV_GEN *gen, A &aux) {
+  double X;
+  while (gw_trial<LOG>(gen, aux, X) == kRejected) {
+  }
+  return X;
+}
+
+template <bool LOG, typename M, typename A> inline double gw_draw(MORV_GEN *gen, M &main, A &aux) {
+  if (TDR_GEN(gen)->intervals == nullptr) return empty_generator(gen);
+  double X;
+  if (gw_trial<LOG>(gen, main, X)) return X;
+  return gw_rejection<LOG>(gen, aux);
 }
 
 /* PS and IA read the rows (see morv_tdr_row): one cache line per trial */
@@ -144,10 +174,10 @@ template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, cons
 }
 
 // PS after a point outside the proportional squeeze: the test with the
-// density, then further trials with the auxiliary uniform generator
-template <bool LOG>
-[[gnu::noinline]] double sample_ps_rejection(MORV_GEN *gen, const row_t *r, double X, double W) {
-  for (MORV_URNG *urng = gen->urng_aux;;) {
+// density, then further trials with the auxiliary uniforms
+template <bool LOG, typename A>
+[[gnu::noinline]] double ps_rejection(MORV_GEN *gen, const row_t *r, double X, double W, A &aux) {
+  for (;;) {
     morv_tdr_gen *G = TDR_GEN(gen);
     iv_t *L = record_of(G, r);
     const double fx = _morv_tdr_pdf(gen, X);
@@ -155,45 +185,43 @@ template <bool LOG>
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
-    const double u = _morv_call_urng(urng);
-    W = _morv_call_urng(urng);
+    const double u = next_aux(aux, gen);
+    W = next_aux(aux, gen);
     X = ps_point<LOG>(TDR_GEN(gen), u, &r);
     if (W <= r->sq) return X;
   }
 }
 
-template <bool LOG> double sample_ps(MORV_GEN *gen) {
+template <bool LOG, typename M, typename A> inline double ps_draw(MORV_GEN *gen, M &main, A &aux) {
   const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
   // both uniforms first, then the point
-  MORV_URNG *urng = gen->urng;
-  const double u = _morv_call_urng(urng);
-  const double W = _morv_call_urng(urng);
+  const double u = main();
+  const double W = main();
   const row_t *r;
   const double X = ps_point<LOG>(G, u, &r);
   if (__builtin_expect(W <= r->sq, 1)) return X; // proportional squeeze
-  return sample_ps_rejection<LOG>(G->owner, r, X, W);
+  return ps_rejection<LOG>(G->owner, r, X, W, aux);
 }
 
 // IA after a point outside the squeeze: the test with the density, then
-// further trials with the auxiliary uniform generator
-template <bool LOG>
-[[gnu::noinline]] double sample_ia_rejection(MORV_GEN *gen, const row_t *r, double V) {
-  MORV_URNG *urng = gen->urng_aux;
+// further trials with the auxiliary uniforms
+template <bool LOG, typename A>
+[[gnu::noinline]] double ia_rejection(MORV_GEN *gen, const row_t *r, double V, A &aux) {
   for (;;) {
     morv_tdr_gen *G = TDR_GEN(gen);
     iv_t *L = record_of(G, r);
     // the part below the hat outside the squeeze, stretched over the interval
     V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
     const double X = L->x + invert<LOG>(L, V);
-    const double W = _morv_call_urng(urng);
+    const double W = next_aux(aux, gen);
     const double fx = _morv_tdr_pdf(gen, X);
     if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
     G = TDR_GEN(gen);
-    const double U = _morv_call_urng(urng);
+    const double U = next_aux(aux, gen);
     const double UA = U * G->A_total;
     r = row_search(G, U, UA);
     V = UA - r->A_cum;
@@ -201,17 +229,58 @@ template <bool LOG>
   }
 }
 
-template <bool LOG> double sample_ia(MORV_GEN *gen) {
+template <bool LOG, typename M, typename A> inline double ia_draw(MORV_GEN *gen, M &main, A &aux) {
   const morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
   // only G is kept across the uniform: its fields are then one load away
-  const double U = _morv_call_urng(gen->urng);
+  const double U = main();
   const double UA = U * G->A_total;
   const row_t *r = row_search(G, U, UA);
   const double V = UA - r->A_cum;
   if (__builtin_expect(V >= r->ia_lim, 1)) // inside the squeeze: accepted at once
     return ia_point<LOG>(r, V);
-  return sample_ia_rejection<LOG>(G->owner, r, V);
+  return ia_rejection<LOG>(G->owner, r, V, aux);
+}
+
+// The variants as types: each draws one variate and says how many main
+// uniforms a variate takes at least.
+template <bool LOG> struct GwDraw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &main, A &aux) {
+    return gw_draw<LOG>(gen, main, aux);
+  }
+};
+template <bool LOG> struct PsDraw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &main, A &aux) {
+    return ps_draw<LOG>(gen, main, aux);
+  }
+};
+template <bool LOG> struct IaDraw {
+  static constexpr size_t least = 1;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &main, A &aux) {
+    return ia_draw<LOG>(gen, main, aux);
+  }
+};
+
+// single sampler: through the uniform generator objects
+template <typename D> double sample_one(MORV_GEN *gen) {
+  UrngCall main{gen->urng};
+  UrngAuxOf aux;
+  return D::draw(gen, main, aux);
+}
+
+// bulk routine: the same draws, with the sources that fit the generators; it
+// stops once a failure replaced the sampling routine
+template <typename D> size_t sample_many(MORV_GEN *gen, double *x, size_t n) {
+  return with_urng_sources(gen, [gen, x, n](auto &main, auto &aux) -> size_t {
+    for (size_t i = 0; i < n; ++i) {
+      main.ahead(numbers_after(i, n, D::least));
+      x[i] = D::draw(gen, main, aux);
+      if (__builtin_expect(gen->sample.cont != sample_one<D>, 0)) return i + 1;
+    }
+    return n;
+  });
 }
 
 /* ---- sampling with checks -------------------------------------------------- */
@@ -388,17 +457,32 @@ extern "C" {
 void _morv_tdr_choose_sampler(MORV_GEN *gen) {
   const bool log = _morv_tdr_is_log(gen);
   const bool verify = gen->variant & MORV_TDR_VARFLAG_VERIFY;
-  MORV_SAMPLE_CONT_FN *fn;
+  // the samplers with checks have no bulk routine: the generic loop runs them
   switch (gen->variant & MORV_TDR_VARMASK_VARIANT) {
   case MORV_TDR_VARIANT_GW:
-    fn = verify ? sample_check<true> : (log ? sample_gw<true> : sample_gw<false>);
+    if (verify)
+      _morv_gen_set_sampler_cont(gen, sample_check<true>, nullptr);
+    else if (log)
+      _morv_gen_set_sampler_cont(gen, sample_one<GwDraw<true>>, sample_many<GwDraw<true>>);
+    else
+      _morv_gen_set_sampler_cont(gen, sample_one<GwDraw<false>>, sample_many<GwDraw<false>>);
     break;
   case MORV_TDR_VARIANT_IA:
-    fn = verify ? sample_ia_check : (log ? sample_ia<true> : sample_ia<false>);
+    if (verify)
+      _morv_gen_set_sampler_cont(gen, sample_ia_check, nullptr);
+    else if (log)
+      _morv_gen_set_sampler_cont(gen, sample_one<IaDraw<true>>, sample_many<IaDraw<true>>);
+    else
+      _morv_gen_set_sampler_cont(gen, sample_one<IaDraw<false>>, sample_many<IaDraw<false>>);
     break;
-  default: fn = verify ? sample_check<false> : (log ? sample_ps<true> : sample_ps<false>);
+  default:
+    if (verify)
+      _morv_gen_set_sampler_cont(gen, sample_check<false>, nullptr);
+    else if (log)
+      _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<true>>, sample_many<PsDraw<true>>);
+    else
+      _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<false>>, sample_many<PsDraw<false>>);
   }
-  gen->sample.cont = fn;
 }
 
 int _morv_tdr_gw_improve_hat(MORV_GEN *gen, iv_t *iv, double x, double fx) {

@@ -1,6 +1,6 @@
 // UNIF: passes the numbers of the uniform generator on unchanged, so that a
 // uniform generator can be used wherever a generator object is expected.
-#include "methods/x_gen_int.h"
+#include "methods/x_gen_bulk_int.h"
 
 namespace {
 constexpr const char *kName = "UNIF";
@@ -15,8 +15,14 @@ struct unif_gen {
 
 double unif_sample(MORV_GEN *gen) { return _morv_call_urng(gen->urng); }
 
+// the numbers of n single draws, through the fastest way the uniform generator has
+size_t unif_sample_array(MORV_GEN *gen, double *x, size_t n) {
+  urng_fill(gen->urng, x, n);
+  return n;
+}
+
 int unif_reinit(MORV_GEN *gen) {
-  gen->sample.cont = unif_sample;
+  _morv_gen_set_sampler_cont(gen, unif_sample, unif_sample_array);
   return MORV_OK;
 }
 
@@ -49,7 +55,7 @@ MORV_GEN *unif_init(MORV_PAR *par) {
   }
   MORV_GEN *gen = _morv_gen_create(par, sizeof(unif_gen));
   gen->genid = _morv_make_genid(kName);
-  gen->sample.cont = unif_sample;
+  _morv_gen_set_sampler_cont(gen, unif_sample, unif_sample_array);
   gen->destroy = unif_free;
   gen->clone = unif_clone;
   gen->reinit = unif_reinit;

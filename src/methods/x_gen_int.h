@@ -29,14 +29,32 @@ typedef double MORV_SAMPLE_CONT_FN(MORV_GEN *gen);
 typedef int MORV_SAMPLE_DISCR_FN(MORV_GEN *gen);
 typedef int MORV_SAMPLE_VEC_FN(MORV_GEN *gen, double *vec);
 
+/* A method's bulk routine: fills x[0], x[1], ... with what as many calls of
+   the generator's sampling routine would give, drawing the same uniforms in
+   the same order, and returns how many it filled: n, or fewer when the
+   generator's sampling routine changed on the way (a failure switched it to
+   the error sampler, say); the generic call goes on from there with single
+   calls. Vector methods fill n vectors one after another. */
+typedef size_t MORV_SAMPLE_CONT_ARRAY_FN(MORV_GEN *gen, double *x, size_t n);
+typedef size_t MORV_SAMPLE_DISCR_ARRAY_FN(MORV_GEN *gen, int *k, size_t n);
+typedef size_t MORV_SAMPLE_VEC_ARRAY_FN(MORV_GEN *gen, double *x, size_t n);
+
+union morv_sampler {
+  MORV_SAMPLE_CONT_FN *cont; /* continuous and empirical univariate */
+  MORV_SAMPLE_DISCR_FN *discr;
+  MORV_SAMPLE_VEC_FN *cvec; /* vector, empirical multivariate */
+  MORV_SAMPLE_VEC_FN *matr;
+};
+
+union morv_array_sampler {
+  MORV_SAMPLE_CONT_ARRAY_FN *cont;
+  MORV_SAMPLE_DISCR_ARRAY_FN *discr;
+  MORV_SAMPLE_VEC_ARRAY_FN *cvec;
+};
+
 struct morv_gen {
   void *method_gen; /* the method's generator record, owned */
-  union {
-    MORV_SAMPLE_CONT_FN *cont; /* continuous and empirical univariate */
-    MORV_SAMPLE_DISCR_FN *discr;
-    MORV_SAMPLE_VEC_FN *cvec; /* vector, empirical multivariate */
-    MORV_SAMPLE_VEC_FN *matr;
-  } sample;
+  union morv_sampler sample;
   MORV_URNG *urng;     /* borrowed */
   MORV_URNG *urng_aux; /* borrowed */
   MORV_DISTR *distr;   /* owned when use_privatecopy */
@@ -55,7 +73,32 @@ struct morv_gen {
   int (*reinit)(MORV_GEN *gen);
   morv_textbuf *info_text;
   void (*info)(MORV_GEN *gen, int help);
+  /* the method's bulk routine and the sampling routine it belongs to: the
+     bulk calls run it only while sample is that routine, else (and when it
+     is null) they loop over single calls; set both with _morv_gen_set_sampler */
+  union morv_array_sampler sample_array;
+  union morv_sampler sample_array_of;
 };
+
+/* installs a sampling routine and its bulk routine (null: none) */
+static inline void _morv_gen_set_sampler_cont(MORV_GEN *gen, MORV_SAMPLE_CONT_FN *sample,
+                                              MORV_SAMPLE_CONT_ARRAY_FN *sample_array) {
+  gen->sample.cont = sample;
+  gen->sample_array.cont = sample_array;
+  gen->sample_array_of.cont = sample;
+}
+static inline void _morv_gen_set_sampler_discr(MORV_GEN *gen, MORV_SAMPLE_DISCR_FN *sample,
+                                               MORV_SAMPLE_DISCR_ARRAY_FN *sample_array) {
+  gen->sample.discr = sample;
+  gen->sample_array.discr = sample_array;
+  gen->sample_array_of.discr = sample;
+}
+static inline void _morv_gen_set_sampler_vec(MORV_GEN *gen, MORV_SAMPLE_VEC_FN *sample,
+                                             MORV_SAMPLE_VEC_ARRAY_FN *sample_array) {
+  gen->sample.cvec = sample;
+  gen->sample_array.cvec = sample_array;
+  gen->sample_array_of.cvec = sample;
+}
 
 MORV_PAR *_morv_par_create(int method_par_size);
 MORV_PAR *_morv_par_clone(const MORV_PAR *par);

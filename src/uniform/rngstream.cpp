@@ -1,18 +1,12 @@
 // The combined multiple-recursive generator MRG32k3a with streams and
 // substreams.
 //
-// The state values are exact integers below the moduli, and every operation on
-// them is exact 64-bit integer arithmetic: a product of two values below 2^32
-// fits in 64 bits, and one step of a component, a12*s1 - a13n*s0 made
-// nonnegative by adding a13n*m1, stays below 2^54. The reduction by a constant
-// modulus compiles to a multiplication. So the states are the very integers
-// that the double-precision form of the generator computes, and each number is
-// then formed by the same double operations, (p1 - p2) * norm or
-// (p1 - p2 + m1) * norm: the output is the same bit for bit.
+// (The step itself and why it is exact: uniform/rngstream_int.h.)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "uniform/rngstream_int.h"
 
@@ -55,8 +49,10 @@ constexpr Mat A2p127 = {{1464411153, 277697599, 1610723613},
                         {32183930, 1464411153, 1022607788},
                         {2824425944, 32183930, 2093834863}};
 
-// start of the next stream to be created
+// start of the next stream to be created; streams may be created in several
+// threads at once, so every use of it holds the lock
 unsigned long package_seed[6] = {12345, 12345, 12345, 12345, 12345, 12345};
+std::mutex package_seed_lock;
 
 // v = A s mod m (v may be s); entries of A and s are below m < 2^32
 void mat_vec(const Mat A, const unsigned long s[3], unsigned long v[3], u64 m) {
@@ -161,66 +157,8 @@ void write_name(RngStream g) {
   if (g->name != nullptr && g->name[0] != '\0') std::printf(" %s", g->name);
 }
 
-#if defined(__GNUC__)
-// Keeps a loaded state value in a register of its own. Without it the compiler
-// moves two neighbouring values with one wide load, which cannot take its data
-// from the two narrow stores of the previous step and stalls the chain of
-// steps.
-#define MORV_SCALAR(x) __asm__("" : "+r"(x))
-#else
-#define MORV_SCALAR(x) ((void)0)
-#endif
-
-// Returns x rounded to double as it stands: a compiler that fuses the product
-// with the following 1 - u into one multiply-add would change the last bit of
-// antithetic numbers.
-inline double rounded(double x) {
-#if defined(__GNUC__) && defined(__SSE2_MATH__)
-  __asm__("" : "+x"(x));
-#elif defined(__GNUC__) && defined(__aarch64__)
-  __asm__("" : "+w"(x));
-#endif
-  return x;
-}
-
-// the basic step: one number, Cg advanced by one
-inline double step(RngStream g) {
-  unsigned long *s = g->Cg;
-  u64 c0 = s[0], c1 = s[1], c2 = s[2];
-  MORV_SCALAR(c1);
-  MORV_SCALAR(c2);
-  const u64 p1 = (a12 * c1 + a13n * (m1 - c0)) % m1;
-  s[0] = static_cast<unsigned long>(c1);
-  s[1] = static_cast<unsigned long>(c2);
-  s[2] = static_cast<unsigned long>(p1);
-
-  u64 c3 = s[3], c4 = s[4], c5 = s[5];
-  MORV_SCALAR(c4);
-  MORV_SCALAR(c5);
-  const u64 p2 = (a21 * c5 + a23n * (m2 - c3)) % m2;
-  s[3] = static_cast<unsigned long>(c4);
-  s[4] = static_cast<unsigned long>(c5);
-  s[5] = static_cast<unsigned long>(p2);
-
-  std::int64_t d = static_cast<std::int64_t>(p1) - static_cast<std::int64_t>(p2);
-  if (d <= 0) d += static_cast<std::int64_t>(m1);
-  const double u = rounded(static_cast<double>(d) * norm);
-  return g->Anti ? 1.0 - u : u;
-}
-
-// Increased precision: two steps. Kept out of line so that the common path
-// stays a small leaf routine.
-[[gnu::noinline]] double rand_u53(RngStream g) {
-  double u = step(g);
-  if (g->Anti) {
-    u += (step(g) - 1.0) * fact;
-    return (u < 0.0) ? u + 1.0 : u;
-  }
-  u += step(g) * fact;
-  return (u < 1.0) ? u : u - 1.0;
-}
-
-inline double rand_u01(RngStream g) { return g->IncPrec ? rand_u53(g) : step(g); }
+inline double step(RngStream g) { return _morv_rngstream_step(g); }
+inline double rand_u01(RngStream g) { return _morv_rngstream_next(g); }
 
 } // namespace
 
@@ -239,11 +177,14 @@ RngStream RngStream_CreateStream(const char name[]) {
   }
   g->Anti = 0;
   g->IncPrec = 0;
-  copy6(g->Cg, package_seed);
-  copy6(g->Bg, package_seed);
-  copy6(g->Ig, package_seed);
-  mat_vec(A1p127, package_seed, package_seed, m1);
-  mat_vec(A2p127, &package_seed[3], &package_seed[3], m2);
+  {
+    std::lock_guard<std::mutex> hold(package_seed_lock);
+    copy6(g->Ig, package_seed);
+    mat_vec(A1p127, package_seed, package_seed, m1);
+    mat_vec(A2p127, &package_seed[3], &package_seed[3], m2);
+  }
+  copy6(g->Cg, g->Ig);
+  copy6(g->Bg, g->Ig);
   return g;
 }
 
@@ -273,6 +214,7 @@ void RngStream_IncreasedPrecis(RngStream g, int incp) { g->IncPrec = incp; }
 
 int RngStream_SetPackageSeed(const unsigned long seed[6]) {
   if (check_seed(seed)) return -1;
+  std::lock_guard<std::mutex> hold(package_seed_lock);
   copy6(package_seed, seed);
   return 0;
 }
@@ -339,5 +281,17 @@ int RngStream_RandInt(RngStream g, int i, int j) {
 }
 
 double _morv_rngstream_sample(void *state) { return rand_u01(static_cast<RngStream>(state)); }
+
+// Increased precision: two steps. Kept out of line so that the common path
+// stays a small leaf routine.
+double _morv_rngstream_u53(RngStream g) {
+  double u = step(g);
+  if (g->Anti) {
+    u += (step(g) - 1.0) * fact;
+    return (u < 0.0) ? u + 1.0 : u;
+  }
+  u += step(g) * fact;
+  return (u < 1.0) ? u : u - 1.0;
+}
 
 } // extern "C"
