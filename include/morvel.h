@@ -10,6 +10,7 @@
 #include "morvel/distr.h"
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
+#include "morvel/distr_cvec.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
