@@ -20,6 +20,9 @@
 #include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/dari.h"
+#include "morvel/dsrou.h"
+#include "morvel/dss.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
 
