@@ -25,5 +25,6 @@
 #include "morvel/dss.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
+#include "morvel/cstd.h"
 
 #endif
