@@ -27,5 +27,6 @@
 #include "morvel/hinv.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
+#include "morvel/cstd.h"
 
 #endif
