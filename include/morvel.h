@@ -21,7 +21,13 @@
 #include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/dari.h"
+#include "morvel/dsrou.h"
+#include "morvel/dss.h"
+#include "morvel/ninv.h"
+#include "morvel/hinv.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
+#include "morvel/cstd.h"
 
 #endif
