@@ -10,11 +10,6 @@
 #include "tests/count_int.h"
 #include "tests/tests_int.h"
 
-extern "C" {
-MORV_PAR *morv_cstd_new(const MORV_DISTR *distribution);
-int morv_cstd_set_variant(MORV_PAR *par, int variant);
-}
-
 namespace {
 constexpr const char *kId = "Timing";
 constexpr int kReferenceRuns = 21;
