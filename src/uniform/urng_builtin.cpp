@@ -67,12 +67,10 @@ void morv_urng_fish_seed(void *, unsigned long seed) {
 void morv_urng_fish_reset(void *) { g_fish.x = g_fish.seed; }
 
 double morv_urng_mstd(void *) {
-  // 16807 x mod (2^31 - 1) by Schrage's decomposition
-  const int32_t x = static_cast<int32_t>(g_mstd.x);
-  int32_t y = 16807 * (x % 127773) - 2836 * (x / 127773);
-  if (y <= 0) y += static_cast<int32_t>(kM1);
-  g_mstd.x = static_cast<uint32_t>(y);
-  return y * kNorm;
+  // 16807 x mod (2^31 - 1): the product fits in 64 bits (the same value as
+  // Schrage's decomposition, without its divisions)
+  g_mstd.x = static_cast<uint32_t>((16807ull * g_mstd.x) % kM1);
+  return g_mstd.x * kNorm;
 }
 
 void morv_urng_mstd_seed(void *, unsigned long seed) {
@@ -104,8 +102,9 @@ double morv_urng_MRG31k3p(void *) {
   x[5] = x[4];
   x[4] = x[3];
   x[3] = y2;
-  const double d = static_cast<double>(x[0]) - static_cast<double>(x[3]);
-  return (x[0] > x[3] ? d : d + kM1) * kNormMrg;
+  // x10 - x20, plus m1 when not positive: exact in 32 bits either way
+  const uint32_t d = x[0] > x[3] ? x[0] - x[3] : x[0] - x[3] + kM1;
+  return static_cast<double>(d) * kNormMrg;
 }
 
 void morv_urng_MRG31k3p_seed(void *, unsigned long seed) {

@@ -22,6 +22,11 @@ struct RandomShift {
 
 // n numbers of urng (an array routine may hand over fewer per call)
 void draw(MORV_URNG *urng, double *x, int n) {
+  if (urng->sample_array == nullptr) {
+    for (int i = 0; i < n; ++i)
+      x[i] = _morv_call_urng(urng);
+    return;
+  }
   for (int got = 0; got < n;) {
     const int m = morv_urng_sample_array(urng, x + got, n - got);
     if (m <= 0) { // a routine that gives nothing: number by number
@@ -49,7 +54,7 @@ double rs_sample(void *state) {
     add_shift(s->x, s->shift, s->dim);
   }
   const double u = s->x[s->index];
-  s->index = (s->index + 1) % s->dim;
+  if (++s->index == s->dim) s->index = 0;
   return u;
 }
 
