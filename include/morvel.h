@@ -10,6 +10,7 @@
 #include "morvel/distr.h"
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
+#include "morvel/distr_cvec.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
@@ -19,6 +20,9 @@
 #include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/dari.h"
+#include "morvel/dsrou.h"
+#include "morvel/dss.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
 

@@ -89,8 +89,8 @@ struct morv_distr_cvec {
   double *param_vec[MORV_MAX_PARAMS];
   int param_vec_len[MORV_MAX_PARAMS];
   double normconst;
-  double *mode;       /* d, owned */
-  double *center;     /* d, owned */
+  double *mode;   /* d, owned */
+  double *center; /* d, owned */
   double volume;
   double *domainrect; /* 2 d: bounds of coordinate i at 2i and 2i+1 */
   MORV_DISTR_UPD_FN *upd_mode;
@@ -129,6 +129,14 @@ void _morv_distr_cont_free_trees(MORV_DISTR *distr);
 void _morv_distr_cont_clone_trees(MORV_DISTR *clone);
 void _morv_distr_discr_free_trees(MORV_DISTR *distr);
 void _morv_distr_discr_clone_trees(MORV_DISTR *clone);
+
+/* multivariate: 1 when a rectangular domain is in force and all its bounds
+   are finite, else 0 */
+int _morv_distr_cvec_domain_is_bounded(const MORV_DISTR *distr);
+/* multivariate: replaces entries 2 to d of a list of one shared marginal by
+   separate clones of it; MORV_ERR_DISTR_DATA_MISSING after a warning when no
+   marginals are set or they are not one shared object */
+int _morv_distr_cvec_duplicate_firstmarginal(MORV_DISTR *distr);
 
 /* information block of a generator's distribution */
 void _morv_distr_info_typename(const MORV_GEN *gen);
