@@ -23,7 +23,10 @@
 #include "morvel/dari.h"
 #include "morvel/dsrou.h"
 #include "morvel/dss.h"
+#include "morvel/ninv.h"
+#include "morvel/hinv.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
+#include "morvel/cstd.h"
 
 #endif

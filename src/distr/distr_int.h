@@ -48,9 +48,17 @@ struct morv_distr_cont {
   MORV_CONT_INVCDF_FN *invcdf;
 };
 
+/* A probability vector held by several distribution objects: a clone and
+   its source share a long vector until one of them replaces or frees it. */
+struct morv_pv_share {
+  long refs;  /* objects holding the vector (changed atomically) */
+  double *pv; /* freed with the last of them */
+};
+
 struct morv_distr_discr {
-  double *pv; /* owned */
+  double *pv; /* owned, alone or (pv_share not null) with other objects */
   int n_pv;
+  struct morv_pv_share *pv_share;
   MORV_DISCR_FN *pmf;
   MORV_DISCR_FN *cdf;
   double params[MORV_MAX_PARAMS];
