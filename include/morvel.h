@@ -12,6 +12,7 @@
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
 #include "morvel/distr_cvec.h"
+#include "morvel/distr_emp.h"
 #include "morvel/distr_str.h"
 #include "morvel/distr_derived.h"
 #include "morvel/distributions.h"
@@ -25,7 +26,10 @@
 #include "morvel/dari.h"
 #include "morvel/dsrou.h"
 #include "morvel/dss.h"
+#include "morvel/ninv.h"
+#include "morvel/hinv.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
+#include "morvel/cstd.h"
 
 #endif
