@@ -1,4 +1,7 @@
-/* Distributions derived from others: order statistics, transformed variables, conditionals. */
+/** @file
+ * Distributions derived from others: order statistics, transformed variables
+ * and conditional distributions of multivariate distributions.
+ */
 #ifndef MORVEL_DISTR_DERIVED_H
 #define MORVEL_DISTR_DERIVED_H
 

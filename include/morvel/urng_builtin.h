@@ -1,4 +1,7 @@
-/* Built-in uniform generators (fish, mstd, MRG31k3p) and the random shift. */
+/** @file
+ * Built-in uniform generators (fish, mstd, MRG31k3p) with global states, and
+ * the random shift of a uniform generator.
+ */
 #ifndef MORVEL_URNG_BUILTIN_H
 #define MORVEL_URNG_BUILTIN_H
 
