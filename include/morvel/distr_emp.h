@@ -1,4 +1,5 @@
-/* Empirical distributions (samples and histograms, univariate and
+/** @file
+ * Empirical distributions (samples and histograms, univariate and
    multivariate) and matrix distributions. */
 #ifndef MORVEL_DISTR_EMP_H
 #define MORVEL_DISTR_EMP_H
