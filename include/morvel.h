@@ -11,6 +11,7 @@
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
 #include "morvel/distr_cvec.h"
+#include "morvel/distr_emp.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"

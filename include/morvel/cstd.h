@@ -1,4 +1,5 @@
-/* CSTD: special generators of the standard continuous families. */
+/** @file
+ * CSTD: special generators of the standard continuous families. */
 #ifndef MORVEL_CSTD_H
 #define MORVEL_CSTD_H
 

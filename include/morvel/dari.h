@@ -1,4 +1,5 @@
-/* DARI: discrete automatic rejection inversion. */
+/** @file
+ * DARI: discrete automatic rejection inversion. */
 #ifndef MORVEL_DARI_H
 #define MORVEL_DARI_H
 

@@ -1,4 +1,5 @@
-/* DSROU: discrete simple ratio-of-uniforms. */
+/** @file
+ * DSROU: discrete simple ratio-of-uniforms. */
 #ifndef MORVEL_DSROU_H
 #define MORVEL_DSROU_H
 

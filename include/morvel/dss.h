@@ -1,4 +1,5 @@
-/* DSS: sequential search for discrete distributions. */
+/** @file
+ * DSS: sequential search for discrete distributions. */
 #ifndef MORVEL_DSS_H
 #define MORVEL_DSS_H
 
