@@ -16,6 +16,7 @@
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
 #include "morvel/arou.h"
+#include "morvel/srou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
 #include "morvel/count.h"
