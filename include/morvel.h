@@ -17,6 +17,7 @@
 #include "morvel/tdr.h"
 #include "morvel/arou.h"
 #include "morvel/srou.h"
+#include "morvel/ssr.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
 #include "morvel/count.h"

@@ -8,6 +8,10 @@
 #include "methods/x_gen_int.h"
 
 #ifdef __cplusplus
+#include <cmath>
+#endif
+
+#ifdef __cplusplus
 
 /* trials of one draw before a sampler gives up: with any usable hat the
    chance of reaching it is nil, so reaching it means the density, its mode or
@@ -103,6 +107,14 @@ static inline int _morv_rou_check_mode_area(MORV_GEN *gen, const char *name) {
     _morv_warning(name, MORV_ERR_GEN_DATA, "area and/or CDF at mode");
     D.mode = D.mode < D.domain[0] ? D.domain[0] : D.domain[1];
   }
+  return MORV_OK;
+}
+
+/* SROU and SSR: the checks of a density at the mode given by a setter or a
+   change call; overflow_id names the source of the overflow warning */
+static inline int _morv_rou_check_pdfatmode(const char *id, const char *overflow_id, double fm) {
+  if (!(fm > 0.)) return _morv_rou_refuse(id, "PDF(mode)");
+  if (!std::isfinite(fm)) return _morv_rou_refuse(overflow_id, "PDF(mode) overflow");
   return MORV_OK;
 }
 

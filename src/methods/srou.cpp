@@ -262,14 +262,6 @@ void srou_info(MORV_GEN *gen, int help) {
   _morv_rou_info_cdfatmode_hint(gen, cdf);
 }
 
-// the checks of the density at the mode, for the setter and the change call;
-// overflow_id names the source of the overflow warning
-int check_pdfatmode(const char *id, const char *overflow_id, double fmode) {
-  if (!(fmode > 0.)) return _morv_rou_refuse(id, "PDF(mode)");
-  if (!std::isfinite(fmode)) return _morv_rou_refuse(overflow_id, "PDF(mode) overflow");
-  return MORV_OK;
-}
-
 double um_of(double fmode, bool gen_r, double r) {
   return gen_r ? std::pow(fmode, 1. / (r + 1.)) : std::sqrt(fmode);
 }
@@ -326,7 +318,7 @@ int morv_srou_set_pdfatmode(MORV_PAR *par, double fmode) {
   int status = MORV_OK;
   morv_srou_par *P = par_of(par, &status);
   if (!P) return status;
-  status = check_pdfatmode(kName, kName, fmode);
+  status = _morv_rou_check_pdfatmode(kName, kName, fmode);
   if (status != MORV_OK) return status;
   P->um = um_of(fmode, par->set & MORV_SROU_SET_R, P->r);
   par->set |= MORV_SROU_SET_PDFMODE;
@@ -357,7 +349,7 @@ int morv_srou_chg_cdfatmode(MORV_GEN *gen, double Fmode) {
 int morv_srou_chg_pdfatmode(MORV_GEN *gen, double fmode) {
   int status = _morv_rou_check_gen(gen, MORV_METH_SROU, kName);
   if (status != MORV_OK) return status;
-  status = check_pdfatmode(gen->genid, kName, fmode);
+  status = _morv_rou_check_pdfatmode(gen->genid, kName, fmode);
   if (status != MORV_OK) return status;
   SROU_GEN(gen)->um = um_of(fmode, generalised(gen), SROU_GEN(gen)->r);
   gen->set |= MORV_SROU_SET_PDFMODE;
