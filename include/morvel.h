@@ -18,6 +18,7 @@
 #include "morvel/arou.h"
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
+#include "morvel/nrou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
 #include "morvel/count.h"
