@@ -1,4 +1,5 @@
-/* AROU: automatic ratio-of-uniforms for T-concave continuous densities
+/** @file
+ * AROU: automatic ratio-of-uniforms for T-concave continuous densities
    (T(f) = -1/sqrt(f)). */
 #ifndef MORVEL_AROU_H
 #define MORVEL_AROU_H

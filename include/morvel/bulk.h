@@ -1,4 +1,5 @@
-/* Bulk sampling: arrays of variates in one call. */
+/** @file
+ * Bulk sampling: arrays of variates in one call. */
 #ifndef MORVEL_BULK_H
 #define MORVEL_BULK_H
 

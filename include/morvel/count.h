@@ -1,4 +1,5 @@
-/* Counting tools: uniform random numbers and function evaluations that a
+/** @file
+ * Counting tools: uniform random numbers and function evaluations that a
    generator uses. */
 #ifndef MORVEL_COUNT_H
 #define MORVEL_COUNT_H

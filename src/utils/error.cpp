@@ -1,9 +1,15 @@
 // Central report, error handlers, error number and error messages.
+//
+// Threads: the error number is per thread, so that a thread reads the code of
+// its own last report; the handler is one for the process, read and replaced
+// atomically.
+#include <atomic>
+
 #include "utils/utils_int.h"
 
 extern "C" {
 
-int _morv_errno = MORV_OK;
+thread_local int _morv_errno = MORV_OK;
 
 static void default_error_handler(const char *objid, const char *file, int line,
                                   const char *errortype, int errcode, const char *reason) {
@@ -17,25 +23,22 @@ static void default_error_handler(const char *objid, const char *file, int line,
 static void silent_error_handler(const char *, const char *, int, const char *, int, const char *) {
 }
 
-static MORV_ERROR_HANDLER *current_handler = default_error_handler;
+static std::atomic<MORV_ERROR_HANDLER *> current_handler{default_error_handler};
 
 void _morv_error_report(const char *objid, const char *file, int line, const char *errortype,
                         int errcode, const char *reason) {
   // the handler sees the error number from before this report
-  current_handler(objid, file, line, errortype, errcode, reason);
+  current_handler.load(std::memory_order_acquire)(objid, file, line, errortype, errcode, reason);
   _morv_errno = errcode;
 }
 
 MORV_ERROR_HANDLER *morv_set_error_handler(MORV_ERROR_HANDLER *handler) {
-  MORV_ERROR_HANDLER *previous = current_handler;
-  current_handler = handler ? handler : default_error_handler;
-  return previous;
+  return current_handler.exchange(handler ? handler : default_error_handler,
+                                  std::memory_order_acq_rel);
 }
 
 MORV_ERROR_HANDLER *morv_set_error_handler_off(void) {
-  MORV_ERROR_HANDLER *previous = current_handler;
-  current_handler = silent_error_handler;
-  return previous;
+  return current_handler.exchange(silent_error_handler, std::memory_order_acq_rel);
 }
 
 int morv_get_errno(void) { return _morv_errno; }

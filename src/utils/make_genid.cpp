@@ -1,12 +1,13 @@
 // Generator identifiers such as "TDR.001".
+#include <atomic>
 #include <cstring>
 
 #include "utils/utils_int.h"
 
 extern "C" {
 
-// the counter of identifiers, as its three decimal digits
-static char genid_digits[3] = {'0', '0', '0'};
+// the counter of identifiers; generators may be made in several threads at once
+static std::atomic<unsigned> genid_counter{0};
 
 char *_morv_write_genid(char *buf, const char *gentype) {
   // the name, a dot and the counter: written by hand, since formatted output
@@ -15,12 +16,11 @@ char *_morv_write_genid(char *buf, const char *gentype) {
   while (*gentype)
     *p++ = *gentype++;
   // the counter goes round from 999 to 000
-  for (int d = 2; d >= 0 && ++genid_digits[d] > '9'; --d)
-    genid_digits[d] = '0';
+  const unsigned n = (genid_counter.fetch_add(1, std::memory_order_relaxed) + 1) % 1000;
   p[0] = '.';
-  p[1] = genid_digits[0];
-  p[2] = genid_digits[1];
-  p[3] = genid_digits[2];
+  p[1] = static_cast<char>('0' + n / 100);
+  p[2] = static_cast<char>('0' + n / 10 % 10);
+  p[3] = static_cast<char>('0' + n % 10);
   p[4] = '\0';
   return buf;
 }

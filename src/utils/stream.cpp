@@ -1,23 +1,29 @@
-// The log stream of the default error handler.
+// The log stream of the default error handler: one for the process, read and
+// replaced atomically.
+#include <atomic>
+
 #include "utils/utils_int.h"
 
 extern "C" {
 
-static FILE *log_stream = nullptr;
+static std::atomic<FILE *> log_stream{nullptr};
 
 FILE *morv_set_stream(FILE *new_stream) {
   if (new_stream == nullptr) {
     _morv_error("MORVEL", MORV_ERR_NULL_POINTER, "");
     return nullptr;
   }
-  FILE *previous = log_stream;
-  log_stream = new_stream;
-  return previous;
+  return log_stream.exchange(new_stream, std::memory_order_acq_rel);
 }
 
 FILE *morv_get_stream(void) {
-  if (log_stream == nullptr) log_stream = stderr;
-  return log_stream;
+  FILE *stream = log_stream.load(std::memory_order_acquire);
+  if (stream != nullptr) return stream;
+  // first use: the standard error stream, unless another thread set one
+  FILE *expected = nullptr;
+  if (log_stream.compare_exchange_strong(expected, stderr, std::memory_order_acq_rel))
+    return stderr;
+  return expected;
 }
 
 } // extern "C"

@@ -17,7 +17,12 @@
 extern "C" {
 #endif
 
-extern int _morv_errno;
+/* the error number, one per thread */
+#ifdef __cplusplus
+extern thread_local int _morv_errno;
+#else
+extern _Thread_local int _morv_errno;
+#endif
 
 void _morv_error_report(const char *objid, const char *file, int line, const char *errortype,
                         int errcode, const char *reason);

@@ -315,19 +315,93 @@ TEST_F(CountPdf, GeneratorWithoutDistributionOrUnknownKind) {
     EXPECT_EQ(r.objid, "CountPDF");
     EXPECT_EQ(r.code, MORV_ERR_NULL_POINTER);
   }
+}
 
-  // a generator of a kind that cannot be sampled here
-  MORV_DISTR *binom = binom_distr();
-  MORV_PAR *dpar = morv_dgt_new(binom);
-  morv_set_urng(dpar, main_.urng);
-  gen = morv_init(dpar);
-  gen->method = MORV_METH_MCORR;
-  rec.clear();
-  EXPECT_EQ(morv_test_count_pdf(gen, 10, 0, nullptr), -1);
-  EXPECT_TRUE(rec.has(MORV_ERR_GENERIC, "cannot run test for method!"));
-  gen->method = MORV_METH_DGT;
+/* ---- a vector generator: one density and one gradient evaluation per draw ---- */
+
+double vec_pdf(const double *x, const MORV_DISTR *) {
+  ++n_calls;
+  return std::exp(-0.5 * (x[0] * x[0] + x[1] * x[1]));
+}
+int vec_dpdf(double *grad, const double *x, const MORV_DISTR *) {
+  ++n_calls;
+  grad[0] = -x[0];
+  grad[1] = -x[1];
+  return MORV_OK;
+}
+
+constexpr unsigned kVecMethod = MORV_METH_KIND_VEC | 0x00ff0000u;
+
+int vec_sample(MORV_GEN *gen, double *vec) {
+  for (int i = 0; i < 2; ++i)
+    vec[i] = morv_sample_urng(gen);
+  double grad[2];
+  morv_distr_cvec_eval_dpdf(grad, vec, gen->distr);
+  return morv_distr_cvec_eval_pdf(vec, gen->distr) > 0.0 ? MORV_OK : MORV_FAILURE;
+}
+void vec_free(MORV_GEN *gen) { _morv_gen_free_common(gen); }
+MORV_GEN *vec_clone(const MORV_GEN *gen) { return _morv_gen_clone_common(gen, "VEC"); }
+MORV_GEN *vec_init(MORV_PAR *par) {
+  MORV_GEN *gen = _morv_gen_create(par, 1);
+  _morv_gen_set_genid(gen, "VEC");
+  gen->sample.cvec = vec_sample;
+  gen->destroy = vec_free;
+  gen->clone = vec_clone;
+  // the set-up looks at the density twice
+  const double x[2] = {0.0, 0.0};
+  morv_distr_cvec_eval_pdf(x, gen->distr);
+  morv_distr_cvec_eval_pdf(x, gen->distr);
+  _morv_par_free(par);
+  return gen;
+}
+MORV_PAR *vec_new(const MORV_DISTR *distr, MORV_URNG *urng, unsigned method = kVecMethod) {
+  MORV_PAR *par = _morv_par_create(1);
+  par->distr = distr;
+  par->method = method;
+  par->urng = urng;
+  par->init = vec_init;
+  return par;
+}
+
+TEST_F(CountPdf, MultivariateDistributionsCountEachFunction) {
+  MORV_DISTR *d = morv_distr_cvec_new(2);
+  morv_distr_cvec_set_pdf(d, vec_pdf);
+  morv_distr_cvec_set_dpdf(d, vec_dpdf);
+  MORV_PAR *par = vec_new(d, main_.urng);
+  const std::string text =
+      output_of([&](FILE *f) { EXPECT_EQ(morv_test_par_count_pdf(par, 50, 1, f), 100); });
+  EXPECT_EQ(text, "\nCOUNT: Initializing Generator:\n\tfunction calls\n\ttotal:         2\n"
+                  "\tPDF:           2\n\tdPDF:          0\n\tpdPDF:         0\n"
+                  "\tlogPDF:        0\n\tdlogPDF:       0\n\tpdlogPDF:      0\n"
+                  "\tPMF:           0\n\tCDF:           0\n"
+                  "\nCOUNT: Running Generator:\n\tfunction calls  (per generated number)\n"
+                  "\ttotal:       100  (2)\n\tPDF:          50  (1)\n\tdPDF:         50  (1)\n"
+                  "\tpdPDF:         0  (0)\n\tlogPDF:        0  (0)\n\tdlogPDF:       0  (0)\n"
+                  "\tpdlogPDF:      0  (0)\n\tPMF:           0  (0)\n\tCDF:           0  (0)\n");
+  MORV_GEN *gen = morv_init(par);
+  ASSERT_NE(gen, nullptr);
+  const long calls = n_calls;
+  EXPECT_EQ(morv_test_count_pdf(gen, 30, 0, nullptr), 60);
+  EXPECT_EQ(n_calls - calls, 60);
+  // two uniforms per vector
+  EXPECT_EQ(morv_test_count_urn(gen, 30, 0, nullptr), 60);
+  EXPECT_EQ(morv_distr_cvec_get_pdf(morv_get_distr(gen)), vec_pdf);
   morv_free(gen);
-  morv_distr_free(binom);
+  morv_distr_free(d);
+  EXPECT_EQ(rec.size(), 0u) << dump(rec);
+}
+
+TEST_F(CountPdf, GeneratorOfAKindThatCannotBeSampledHere) {
+  MORV_DISTR *d = morv_distr_cvec_new(2);
+  morv_distr_cvec_set_pdf(d, vec_pdf);
+  MORV_GEN *gen = morv_init(vec_new(d, main_.urng, MORV_METH_KIND_MATR | 0x00ff0000u));
+  ASSERT_NE(gen, nullptr);
+  EXPECT_EQ(morv_test_count_pdf(gen, 10, 0, nullptr), -1);
+  ASSERT_EQ(rec.size(), 1u);
+  EXPECT_EQ(rec.last().objid, "CountPDF");
+  EXPECT_EQ(rec.last().reason, "cannot run test for method!");
+  morv_free(gen);
+  morv_distr_free(d);
 }
 
 } // namespace
