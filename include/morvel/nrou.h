@@ -1,4 +1,5 @@
-/* NROU: naive ratio-of-uniforms with a bounding rectangle, for continuous
+/** @file
+ * NROU: naive ratio-of-uniforms with a bounding rectangle, for continuous
    densities. */
 #ifndef MORVEL_NROU_H
 #define MORVEL_NROU_H

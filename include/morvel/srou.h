@@ -1,4 +1,5 @@
-/* SROU: simple ratio-of-uniforms for T-concave continuous densities, from the
+/** @file
+ * SROU: simple ratio-of-uniforms for T-concave continuous densities, from the
    mode, the density there and the area below the density. */
 #ifndef MORVEL_SROU_H
 #define MORVEL_SROU_H

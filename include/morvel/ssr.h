@@ -1,4 +1,5 @@
-/* SSR: simple universal rejection with a three-piece hat for T-concave
+/** @file
+ * SSR: simple universal rejection with a three-piece hat for T-concave
    continuous densities, from the mode, the density there and the area below
    the density. */
 #ifndef MORVEL_SSR_H
