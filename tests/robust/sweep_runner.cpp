@@ -109,6 +109,7 @@ void Check::draws(MORV_GEN *gen, const char *which, int n) {
   }
   for (int i = 0; i < n; ++i) {
     const long before = g_reports;
+    morv_reset_errno(); // a switched-off generator reports by the error number
     double x;
     double p;
     if (discrete) {
@@ -124,7 +125,7 @@ void Check::draws(MORV_GEN *gen, const char *which, int n) {
                       : !(x >= left && x <= right) ? "outside the domain"
                       : !(p > 0.0)                 ? "of zero density"
                                                    : nullptr;
-    if (bad && g_reports == before) {
+    if (bad && g_reports == before && morv_get_errno() == MORV_OK) {
       char buf[256];
       snprintf(buf, sizeof buf, "%s: draw %d = %.17g %s [%.17g, %.17g] without a report", which, i,
                x, bad, left, right);
