@@ -8,6 +8,8 @@ file(GLOB_RECURSE MORVEL_DOC_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/
 set(MORVEL_DOC_EXAMPLE_DIR ${PROJECT_BINARY_DIR}/doc_examples)
 file(REMOVE_RECURSE ${MORVEL_DOC_EXAMPLE_DIR})
 set(fence "```")
+# examples of concurrent use need the platform's threads
+find_package(Threads)
 
 foreach(page IN LISTS MORVEL_DOC_PAGES)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
@@ -52,6 +54,9 @@ foreach(page IN LISTS MORVEL_DOC_PAGES)
     add_executable(${name} ${src})
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX C_STANDARD 11 C_EXTENSIONS OFF)
     target_link_libraries(${name} PRIVATE morvel_static)
+    if(Threads_FOUND)
+      target_link_libraries(${name} PRIVATE Threads::Threads)
+    endif()
     add_test(NAME ${page_rel}:${fence_line} COMMAND ${name})
     set_tests_properties(${page_rel}:${fence_line} PROPERTIES LABELS doc_example TIMEOUT 120)
   endwhile()

@@ -11,6 +11,7 @@
 #include "morvel/distr_cont.h"
 #include "morvel/distr_discr.h"
 #include "morvel/distr_cvec.h"
+#include "morvel/distr_emp.h"
 #include "morvel/distr_str.h"
 #include "morvel/distributions.h"
 #include "morvel/methods.h"
@@ -20,7 +21,13 @@
 #include "morvel/arou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
+#include "morvel/dari.h"
+#include "morvel/dsrou.h"
+#include "morvel/dss.h"
+#include "morvel/ninv.h"
+#include "morvel/hinv.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
+#include "morvel/cstd.h"
 
 #endif

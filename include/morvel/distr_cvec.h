@@ -1,4 +1,5 @@
-/* Continuous multivariate distributions. Vectors are arrays of d doubles,
+/** @file
+ * Continuous multivariate distributions. Vectors are arrays of d doubles,
    matrices d x d arrays of doubles stored row after row. */
 #ifndef MORVEL_DISTR_CVEC_H
 #define MORVEL_DISTR_CVEC_H

@@ -10,9 +10,16 @@
  * A state (a seed) is six integers: values 0 to 2 of the first component, each
  * below m1 = 4294967087 and not all 0, and values 3 to 5 of the second
  * component, each below m2 = 4294944443 and not all 0.
+ *
+ * Streams for reproducible runs come either from the package seed, in the
+ * order of their creation, or from a single 64-bit seed each
+ * (morv_urng_rngstream_seed_new()), which is independent of any order and of
+ * the package seed.
  */
 #ifndef MORVEL_RNGSTREAM_H
 #define MORVEL_RNGSTREAM_H
+
+#include <stdint.h>
 
 #include "types.h"
 
@@ -167,6 +174,33 @@ double RngStream_RandU01(RngStream g);
 int RngStream_RandInt(RngStream g, int i, int j);
 
 /**
+ * Expands a 64-bit seed into a valid state of the generator, the same on
+ * every platform. The mixing function is fixed: SplitMix64, that is, with
+ * x = seed and for i = 0 to 5, x = x + 0x9e3779b97f4a7c15 (mod 2^64),
+ * z = x, z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9, z = (z ^ (z >> 27)) *
+ * 0x94d049bb133111eb, w = z ^ (z >> 31) (all mod 2^64); then state[i] =
+ * floor(w m / 2^64) with m = m1 for i < 3 and m = m2 otherwise, so every
+ * value is below its modulus. Should the three values of a component all be
+ * 0, the last of them becomes 1. Every seed, 0 and 2^64 - 1 included, gives a
+ * valid state; different seeds give different states in all practical use.
+ * @param seed  the seed.
+ * @param state receives the six state values.
+ */
+void morv_rngstream_expand_seed(uint64_t seed, unsigned long state[6]);
+
+/**
+ * Creates a stream that starts at the state expanded from a 64-bit seed
+ * (morv_rngstream_expand_seed()). The package seed is neither read nor
+ * changed, so the stream is the same whatever other streams were created
+ * before, in this thread or in others.
+ * @param name a name for printing, copied; may be null.
+ * @param seed the seed.
+ * @return the new stream, freed with RngStream_DeleteStream(). When memory is
+ *         exhausted the process ends as in RngStream_CreateStream().
+ */
+RngStream morv_rngstream_new_seeded(const char *name, uint64_t seed);
+
+/**
  * Wraps a stream as a uniform generator object: it samples with
  * RngStream_RandU01(), resets to the start of the stream, goes to the next
  * substream and to the start of the substream, and switches antithetic
@@ -186,6 +220,27 @@ MORV_URNG *morv_urng_rngstreamptr_new(RngStream rngstream);
  * @return the new object, freed with morv_urng_free().
  */
 MORV_URNG *morv_urng_rngstream_new(const char *urngstr);
+
+/**
+ * Makes a uniform generator object around a stream that starts at the state
+ * expanded from a 64-bit seed (morv_rngstream_new_seeded()): the same numbers
+ * for the same seed on every platform and in every run, whatever else the
+ * program does. It has the routines of morv_urng_rngstream_new() (reset to
+ * its start, substreams, antithetic numbers) and, in addition, a seeding
+ * routine: morv_urng_seed() (or morv_gen_seed() on a generator using it)
+ * restarts it as morv_urng_rngstream_seed_new() with that seed would (that
+ * seed is an unsigned long, 64 bits wide on most platforms).
+ *
+ * Streams from different seeds start at unrelated points of the period of
+ * about 2^191; overlaps are possible in principle but not in practice. For
+ * parallel streams that are disjoint by construction, take the substreams of
+ * one seeded generator (morv_urng_nextsub()) or the streams of the package
+ * seed.
+ * @param name the stream's name, copied; may be null.
+ * @param seed the seed.
+ * @return the new object, which owns its stream; freed with morv_urng_free().
+ */
+MORV_URNG *morv_urng_rngstream_seed_new(const char *name, uint64_t seed);
 
 #ifdef __cplusplus
 }

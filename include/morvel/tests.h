@@ -158,6 +158,122 @@ double morv_test_correlation(MORV_GEN *gen1, MORV_GEN *gen2, int samplesize, int
  */
 void morv_test_printsample(MORV_GEN *gen, int n_rows, int n_cols, FILE *out);
 
+/**
+ * Time for one uniform random number: a UNIF generator on the uniform
+ * generator of @p par draws 10^@p log10_samplesize numbers 21 times, and the
+ * middle one of the 21 times per number is kept.
+ *
+ * The value is computed once and kept for all later calls (a kept value above
+ * 0 is returned directly, whatever the arguments); the cache makes the call
+ * unsafe in two threads at once. Reports (identifier "Timing"): a null
+ * parameter object or a generator that cannot be built
+ * (`MORV_ERR_NULL_POINTER`).
+ *
+ * @param par parameter object whose uniform generator is timed (not changed)
+ * @param log10_samplesize decimal logarithm of the number of draws per run
+ * @return microseconds per uniform number, or -1
+ */
+double morv_test_timing_uniform(const MORV_PAR *par, int log10_samplesize);
+
+/**
+ * Time for one exponential variate: a CSTD generator of the standard
+ * exponential distribution by inversion (variant -1) on the uniform generator
+ * of @p par, timed and kept as in morv_test_timing_uniform().
+ *
+ * @param par parameter object whose uniform generator is used (not changed)
+ * @param log10_samplesize decimal logarithm of the number of draws per run
+ * @return microseconds per exponential variate, or -1 (null parameter object
+ *         or a generator that cannot be built: `MORV_ERR_NULL_POINTER`)
+ */
+double morv_test_timing_exponential(const MORV_PAR *par, int log10_samplesize);
+
+/**
+ * Initialises a generator from @p par and times its set-up and its sampling.
+ *
+ * After the reference timings of morv_test_timing_uniform() and
+ * morv_test_timing_exponential(), the set-up is timed, then the generator
+ * draws in stages up to 10, 100, ... 10^k variates in total, k =
+ * @p log10_samplesize (below 2: 2), with the process clock read after each
+ * stage. The time per variate is that of the last stage (0.9 10^k draws).
+ * With @p verbose a table gives both times and the average time per variate,
+ * set-up included, for each 10^j, each also relative to the two references.
+ *
+ * Reports (identifier "Timing"): a null parameter object
+ * (`MORV_ERR_NULL_POINTER`); a generator of a kind that cannot be sampled
+ * here (`MORV_ERR_SHOULD_NOT_HAPPEN`; the generator is freed). A failed
+ * initialisation gives the method's own reports.
+ *
+ * @param par the parameter object; consumed (as by morv_init())
+ * @param log10_samplesize decimal logarithm of the total number of draws
+ * @param time_setup receives the set-up time in microseconds (may be null)
+ * @param time_sample receives the time per variate in microseconds (may be
+ *        null)
+ * @param verbose non-zero prints the table
+ * @param out stream of the table; null means the standard output
+ * @return the generator, which the caller frees, or null
+ */
+MORV_GEN *morv_test_timing(MORV_PAR *par, int log10_samplesize, double *time_setup,
+                           double *time_sample, int verbose, FILE *out);
+
+/**
+ * Estimates the total time of initialising a generator from @p par and
+ * drawing @p samplesize variates, within a time budget for the measurement.
+ *
+ * Each measured run initialises a copy of @p par and draws; the middle value
+ * of several runs is taken. Short runs of min(@p samplesize, 1000) and twice
+ * as many variates give the set-up time and the time per variate; when the
+ * whole run fits into the budget it is timed directly (at least 4 and at most
+ * 1000 runs), otherwise the estimate is extrapolated from runs that fit.
+ *
+ * Reports (identifier "Timing"): a null parameter object
+ * (`MORV_ERR_NULL_POINTER`); @p samplesize below 1 (`MORV_ERR_GENERIC`,
+ * "samplesize < 1").
+ *
+ * @param par the parameter object; not consumed and not changed
+ * @param samplesize number of variates of the run to estimate, at least 1
+ * @param avg_duration budget of the measurement in seconds (below 0.001:
+ *        0.001)
+ * @return the estimated time in microseconds, or -1 (a report above, a
+ *         generator that cannot be built, or a negative time)
+ */
+double morv_test_timing_total(const MORV_PAR *par, int samplesize, double avg_duration);
+
+/** Test bit of morv_run_tests(): time set-up and sampling (verbose). */
+#define TESTS_TIMING 0x1u
+/** Test bit of morv_run_tests(): count the uniform numbers per variate. */
+#define TESTS_COUNT_URN 0x2u
+/** Test bit of morv_run_tests(): count the evaluations of the distribution's functions. */
+#define TESTS_COUNT_PDF 0x4u
+/** Test bit of morv_run_tests(): chi-square goodness-of-fit test. */
+#define TESTS_CHI2 0x8u
+/** Test bit of morv_run_tests(): print a sample of 10 by 10 values. */
+#define TESTS_SAMPLE 0x10u
+
+/**
+ * Combined test run on a parameter object.
+ *
+ * Prints the kind of distribution ("TYPE:") and the method ("METHOD:"), then
+ * builds the generator, by morv_test_timing() with 10^5 draws and its table
+ * when @p tests has `TESTS_TIMING`, else by morv_init(), and runs on it the
+ * tools that the other bits ask for: morv_test_count_urn() and
+ * morv_test_par_count_pdf() with 100000 draws (`TESTS_COUNT_URN`,
+ * `TESTS_COUNT_PDF`), morv_test_printsample() with 10 rows of 10 values
+ * (`TESTS_SAMPLE`) and morv_test_chi2() with 100 classes (`TESTS_CHI2`), all
+ * verbose. The generator is freed at the end.
+ *
+ * Reports (identifier "Tests"): a null parameter object
+ * (`MORV_ERR_NULL_POINTER`); a kind of distribution not listed above
+ * (`MORV_ERR_GENERIC`, "type of method unknown!"); a method without a line of
+ * its own, such as ARS (`MORV_ERR_GENERIC`, "method unknown!"). Nothing more
+ * runs then.
+ *
+ * @param par the parameter object; consumed on every way out
+ * @param tests bits `TESTS_TIMING`, `TESTS_COUNT_URN`, `TESTS_COUNT_PDF`,
+ *        `TESTS_CHI2`, `TESTS_SAMPLE`
+ * @param out stream of the printed texts; null means the standard output
+ */
+void morv_run_tests(MORV_PAR *par, unsigned tests, FILE *out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -39,9 +39,9 @@ typedef struct morv_gen MORV_GEN;
 
 /**
  * A uniform generator object: the source of the uniform random numbers in
- * (0,1) that generators draw from. Made by morv_urng_new() or
- * morv_urng_rngstream_new(); the caller frees its own objects with
- * morv_urng_free().
+ * (0,1) that generators draw from. Made by morv_urng_new(),
+ * morv_urng_rngstream_new() or morv_urng_rngstream_seed_new(); the caller
+ * frees its own objects with morv_urng_free().
  */
 typedef struct morv_urng MORV_URNG;
 

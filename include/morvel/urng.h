@@ -184,7 +184,8 @@ int morv_urng_sync(MORV_URNG *urng);
 
 /**
  * Seeds a uniform generator and remembers the seed for morv_urng_reset().
- * Stream generators made by morv_urng_rngstream_new() have no seeding routine.
+ * Stream generators made by morv_urng_rngstream_new() have no seeding routine;
+ * those made by morv_urng_rngstream_seed_new() have one.
  * @param urng the object; null means the main default.
  * @param seed the seed, passed to the seeding routine as it is.
  * @return MORV_OK (also when the routine itself rejected the seed with a

@@ -90,7 +90,8 @@ void cont_free(MORV_DISTR *distr) {
     _morv_warning(distr->name, MORV_ERR_DISTR_INVALID, "");
     return;
   }
-  for (int i = 0; i < MORV_MAX_PARAMS; ++i) free(DISTR.param_vec[i]);
+  for (int i = 0; i < MORV_MAX_PARAMS; ++i)
+    free(DISTR.param_vec[i]);
   _morv_distr_cont_free_trees(distr);
   _morv_distr_free_header(distr);
 }
@@ -225,11 +226,11 @@ int morv_distr_cont_set_logcdf(MORV_DISTR *distr, MORV_CONT_FN *logcdf) {
 }
 
 #define GETTER(fname, field)                                                                       \
-  MORV_CONT_FN *morv_distr_cont_get_##fname(const MORV_DISTR *distr) {                            \
+  MORV_CONT_FN *morv_distr_cont_get_##fname(const MORV_DISTR *distr) {                             \
     CHECK_DISTR(distr, nullptr);                                                                   \
     return DISTR.field;                                                                            \
   }                                                                                                \
-  double morv_distr_cont_eval_##fname(double x, const MORV_DISTR *distr) {                        \
+  double morv_distr_cont_eval_##fname(double x, const MORV_DISTR *distr) {                         \
     CHECK_DISTR(distr, kInf);                                                                      \
     return eval(DISTR.field, x, distr);                                                            \
   }

@@ -22,15 +22,7 @@ constexpr double kDomainMargin = 1.0 / (1 << 26);
 // Checks the object of a call; reports a null object (error) or another kind
 // (warning) and returns false then.
 bool check_cvec(const MORV_DISTR *distr) {
-  if (distr == nullptr) {
-    _morv_error(nullptr, MORV_ERR_NULL_POINTER, "");
-    return false;
-  }
-  if (distr->type != MORV_DISTR_CVEC) {
-    _morv_warning(distr->name, MORV_ERR_DISTR_INVALID, "");
-    return false;
-  }
-  return true;
+  return _morv_distr_check(distr, MORV_DISTR_CVEC) == MORV_OK;
 }
 
 // the error code matching a failed check_cvec
@@ -49,10 +41,7 @@ size_t mat_bytes(const MORV_DISTR *distr) {
 
 // an owned copy of bytes at src, or null for null
 double *copy_of(const double *src, size_t bytes) {
-  if (src == nullptr) return nullptr;
-  auto *copy = static_cast<double *>(_morv_alloc(bytes));
-  memcpy(copy, src, bytes);
-  return copy;
+  return _morv_distr_dup_array(src, bytes / sizeof(double));
 }
 
 // the array *field, allocated with the given size on first use

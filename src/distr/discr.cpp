@@ -56,10 +56,44 @@ void discr_free(MORV_DISTR *distr);
 void discr_free_in_block(MORV_DISTR *distr);
 bool pv_in_block(const MORV_DISTR *distr) { return distr->destroy == discr_free_in_block; }
 
+// Vectors at least this long are shared between a clone and its source
+// instead of copied (neither object ever writes into its vector: a new one
+// replaces it), so that a generator's private copy of a distribution holds no
+// second copy of a long vector; shorter ones go into the clone's block.
+constexpr int kSharedPvLength = 4096;
+
+// Drops the object's hold on a shared vector; the last holder frees it.
+void release_share(MORV_DISTR *distr) {
+  morv_pv_share *share = DISTR.pv_share;
+  DISTR.pv_share = nullptr;
+  if (__atomic_sub_fetch(&share->refs, 1, __ATOMIC_ACQ_REL) == 0) {
+    free(share->pv);
+    free(share);
+  }
+}
+
+// The share of the object's vector, made on first use. Bookkeeping only: the
+// distribution stays as it was for every call, so it is changed through a
+// const object, and atomically, should two threads clone it at once.
+morv_pv_share *share_of(const MORV_DISTR *distr) {
+  morv_pv_share *share = __atomic_load_n(&DISTR.pv_share, __ATOMIC_ACQUIRE);
+  if (share) return share;
+  auto *made = static_cast<morv_pv_share *>(_morv_alloc(sizeof(morv_pv_share)));
+  made->refs = 1;
+  made->pv = DISTR.pv;
+  auto *slot = const_cast<morv_pv_share **>(&DISTR.pv_share);
+  if (__atomic_compare_exchange_n(slot, &share, made, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+    return made;
+  free(made); // another clone made it first
+  return share;
+}
+
 // Frees the PV, or leaves one in the object's block where it is (every later
-// PV of the object gets a block of its own).
+// PV of the object gets a block of its own), or drops the object's share.
 void release_pv(MORV_DISTR *distr) {
-  if (pv_in_block(distr))
+  if (DISTR.pv_share)
+    release_share(distr);
+  else if (pv_in_block(distr))
     distr->destroy = discr_free;
   else
     free(DISTR.pv);
@@ -224,7 +258,10 @@ bool check_destroy(const MORV_DISTR *distr) {
 // the object's block.
 void destroy(MORV_DISTR *distr, bool pv_in_block) {
   if (!check_destroy(distr)) return;
-  if (!pv_in_block) free(DISTR.pv);
+  if (DISTR.pv_share)
+    release_share(distr);
+  else if (!pv_in_block)
+    free(DISTR.pv);
   if (DISTR.pmf_tree || DISTR.cdf_tree) _morv_distr_discr_free_trees(distr);
   _morv_distr_free_header(distr);
 }
@@ -237,20 +274,27 @@ void discr_free_in_block(MORV_DISTR *distr) { destroy(distr, true); }
 MORV_DISTR *discr_clone(const MORV_DISTR *distr) {
   if (!check_discr(distr)) return nullptr;
   const bool has_pv = DISTR.n_pv > 0 && DISTR.pv;
-  const size_t pv_bytes = has_pv ? static_cast<size_t>(DISTR.n_pv) * sizeof(double) : 0;
+  // a long vector is shared, unless it lives in the source's block
+  const bool shared = has_pv && DISTR.n_pv >= kSharedPvLength && !pv_in_block(distr);
+  const size_t pv_bytes = has_pv && !shared ? static_cast<size_t>(DISTR.n_pv) * sizeof(double) : 0;
   auto *clone = static_cast<MORV_DISTR *>(_morv_alloc(kPvOffset + pv_bytes));
   copy_object(clone, distr);
   clone->name_str = nullptr;
+  clone->data.discr.pv_share = nullptr;
   if (DISTR.pmf_tree || DISTR.cdf_tree) _morv_distr_discr_clone_trees(clone);
   _morv_distr_clone_header(clone, distr);
-  if (has_pv) {
+  clone->destroy = discr_free;
+  if (shared) {
+    morv_pv_share *share = share_of(distr);
+    __atomic_add_fetch(&share->refs, 1, __ATOMIC_ACQ_REL);
+    clone->data.discr.pv_share = share;
+  } else if (has_pv) {
     clone->data.discr.pv = reinterpret_cast<double *>(reinterpret_cast<char *>(clone) + kPvOffset);
     memcpy(clone->data.discr.pv, DISTR.pv, pv_bytes);
     clone->destroy = discr_free_in_block;
   } else {
     clone->data.discr.pv = nullptr;
     clone->data.discr.n_pv = 0;
-    clone->destroy = discr_free;
   }
   return clone;
 }
@@ -312,6 +356,7 @@ MORV_DISTR *morv_distr_discr_new(void) {
 
   DISTR.pv = nullptr;
   DISTR.n_pv = 0;
+  DISTR.pv_share = nullptr;
   DISTR.pmf = nullptr;
   DISTR.cdf = nullptr;
   for (double &p : DISTR.params)
@@ -360,7 +405,7 @@ int morv_distr_discr_set_pv(MORV_DISTR *distr, const double *pv, int n_pv) {
     return MORV_OK;
   }
   const size_t bytes = static_cast<size_t>(n_pv) * sizeof(double);
-  if (pv_in_block(distr)) {
+  if (pv_in_block(distr) || DISTR.pv_share) {
     release_pv(distr);
     DISTR.pv = static_cast<double *>(_morv_alloc(bytes));
   } else {

@@ -38,6 +38,25 @@ void _morv_distr_free_header(MORV_DISTR *distr) {
   free(distr);
 }
 
+int _morv_distr_check_kind(const MORV_DISTR *distr, unsigned type, const char *file, int line) {
+  if (distr == nullptr) {
+    _morv_error_report(nullptr, file, line, "error", MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (distr->type != type) {
+    _morv_error_report(distr->name, file, line, "warning", MORV_ERR_DISTR_INVALID, "");
+    return MORV_ERR_DISTR_INVALID;
+  }
+  return MORV_OK;
+}
+
+double *_morv_distr_dup_array(const double *src, size_t n) {
+  if (src == nullptr) return nullptr;
+  auto *copy = static_cast<double *>(_morv_alloc(n * sizeof(double)));
+  if (n) memcpy(copy, src, n * sizeof(double));
+  return copy;
+}
+
 void morv_distr_free(MORV_DISTR *distr) {
   if (distr) distr->destroy(distr);
 }

@@ -18,7 +18,8 @@ void _morv_distr_info_typename(const MORV_GEN *gen) {
       n_params = distr->data.discr.n_params;
       params = distr->data.discr.params;
     }
-    for (int i = 0; i < n_params; ++i) _morv_textbuf_append(info, "%s%g", i ? "," : " (", params[i]);
+    for (int i = 0; i < n_params; ++i)
+      _morv_textbuf_append(info, "%s%g", i ? "," : " (", params[i]);
     if (n_params > 0) _morv_textbuf_append(info, ")");
     _morv_textbuf_append(info, "  [MORVEL standard distribution]");
   }
@@ -43,7 +44,8 @@ void _morv_distr_info_typename(const MORV_GEN *gen) {
 void _morv_distr_info_vector(const MORV_GEN *gen, const double *vec, int n) {
   if (n <= 0) return;
   _morv_textbuf_append(gen->info_text, "(%g", vec[0]);
-  for (int i = 1; i < n; ++i) _morv_textbuf_append(gen->info_text, ", %g", vec[i]);
+  for (int i = 1; i < n; ++i)
+    _morv_textbuf_append(gen->info_text, ", %g", vec[i]);
   _morv_textbuf_append(gen->info_text, ")");
 }
 

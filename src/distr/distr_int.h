@@ -48,9 +48,17 @@ struct morv_distr_cont {
   MORV_CONT_INVCDF_FN *invcdf;
 };
 
+/* A probability vector held by several distribution objects: a clone and
+   its source share a long vector until one of them replaces or frees it. */
+struct morv_pv_share {
+  long refs;  /* objects holding the vector (changed atomically) */
+  double *pv; /* freed with the last of them */
+};
+
 struct morv_distr_discr {
-  double *pv; /* owned */
+  double *pv; /* owned, alone or (pv_share not null) with other objects */
   int n_pv;
+  struct morv_pv_share *pv_share;
   MORV_DISCR_FN *pmf;
   MORV_DISCR_FN *cdf;
   double params[MORV_MAX_PARAMS];
@@ -98,11 +106,35 @@ struct morv_distr_cvec {
   MORV_INIT_SPECIAL_FN *init_special;
 };
 
+struct morv_distr_cemp {
+  int n_sample;
+  double *sample; /* owned */
+  int n_hist;
+  double *hist_prob; /* n_hist, owned */
+  double hist_min;
+  double hist_max;
+  double *hist_bins; /* n_hist + 1 boundaries, owned; null for equal bins */
+};
+
+struct morv_distr_cvemp {
+  double *sample; /* n_sample x dim, observation after observation, owned */
+  int n_sample;
+};
+
+struct morv_distr_matr {
+  int n_rows;
+  int n_cols;
+  MORV_INIT_SPECIAL_FN *init_special;
+};
+
 struct morv_distr {
   union {
     struct morv_distr_cont cont;
     struct morv_distr_discr discr;
     struct morv_distr_cvec cvec;
+    struct morv_distr_cemp cemp;
+    struct morv_distr_cvemp cvemp;
+    struct morv_distr_matr matr;
   } data;
   unsigned type;
   unsigned id;
@@ -121,6 +153,14 @@ MORV_DISTR *_morv_distr_generic_new(void);
 void _morv_distr_clone_header(MORV_DISTR *clone, const MORV_DISTR *distr);
 /* frees what the header owns (name, base) and the object */
 void _morv_distr_free_header(MORV_DISTR *distr);
+/* MORV_OK for an object of the given kind; otherwise reports a null object
+   (error, MORV_ERR_NULL_POINTER) or another kind (warning,
+   MORV_ERR_DISTR_INVALID) from the given source place and returns that code */
+int _morv_distr_check_kind(const MORV_DISTR *distr, unsigned type, const char *file, int line);
+/* an owned copy of n doubles (the caller frees it), null for a null array */
+double *_morv_distr_dup_array(const double *src, size_t n);
+#define _morv_distr_check(distr, type)                                                             \
+  _morv_distr_check_kind((distr), (type), MORV_SRCPATH, __LINE__)
 
 /* the function trees of a continuous or discrete object (functions given as
    text): freed by its destroy routine, copied by its clone routine into the
@@ -147,6 +187,9 @@ void _morv_distr_info_domain(const MORV_GEN *gen);
 #define DISTR_CONT(d) ((d)->data.cont)
 #define DISTR_DISCR(d) ((d)->data.discr)
 #define DISTR_CVEC(d) ((d)->data.cvec)
+#define DISTR_CEMP(d) ((d)->data.cemp)
+#define DISTR_CVEMP(d) ((d)->data.cvemp)
+#define DISTR_MATR(d) ((d)->data.matr)
 
 #ifdef __cplusplus
 }

@@ -141,6 +141,7 @@ extern "C" MORV_DISTR *morv_distr_burr(const double *params, int n_params) {
                           .cdf = cdf,
                           .invcdf = type == 11 ? nullptr : invcdf,
                           .set_params = set_params,
-                          .known = 0u};
+                          .known = 0u,
+                          .init_special = _morv_stdgen_burr_init};
   return family_new(def, params, n_params);
 }

@@ -68,6 +68,7 @@ extern "C" MORV_DISTR *morv_distr_cauchy(const double *params, int n_params) {
                                  .mode = family_mode_param0,
                                  .upd_mode = family_mode_param0,
                                  .upd_pdfarea = family_upd_area<kParams>,
-                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA};
+                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA,
+                                 .init_special = _morv_stdgen_cauchy_init};
   return family_new(def, params, n_params);
 }

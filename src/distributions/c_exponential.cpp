@@ -64,6 +64,7 @@ extern "C" MORV_DISTR *morv_distr_exponential(const double *params, int n_params
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
                                  .upd_pdfarea = family_upd_area<kParams>,
-                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA};
+                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA,
+                                 .init_special = _morv_stdgen_exponential_init};
   return family_new(def, params, n_params);
 }

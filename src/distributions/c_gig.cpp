@@ -35,6 +35,7 @@ extern "C" MORV_DISTR *morv_distr_gig(const double *params, int n_params) {
                                  .pdf = pdf,
                                  .dpdf = dpdf,
                                  .set_params = family_set_params<kParams>,
-                                 .known = 0u};
+                                 .known = 0u,
+                                 .init_special = _morv_stdgen_gig_init};
   return family_new(def, params, n_params);
 }

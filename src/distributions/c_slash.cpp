@@ -48,6 +48,7 @@ extern "C" MORV_DISTR *morv_distr_slash(const double *params, int n_params) {
                                  .dpdf = dpdf,
                                  .set_params = family_set_params<kParams>,
                                  .mode = family_mode_zero,
-                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA};
+                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA,
+                                 .init_special = _morv_stdgen_slash_init};
   return family_new(def, params, n_params);
 }

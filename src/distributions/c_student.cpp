@@ -47,6 +47,7 @@ extern "C" MORV_DISTR *morv_distr_student(const double *params, int n_params) {
                                  .mode = family_mode_zero,
                                  .upd_mode = family_mode_zero,
                                  .upd_pdfarea = family_upd_area<kParams>,
-                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA};
+                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA,
+                                 .init_special = _morv_stdgen_student_init};
   return family_new(def, params, n_params);
 }

@@ -70,6 +70,7 @@ extern "C" MORV_DISTR *morv_distr_weibull(const double *params, int n_params) {
                                  .mode = upd_mode,
                                  .upd_mode = upd_mode,
                                  .upd_pdfarea = family_upd_area<kParams>,
-                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA};
+                                 .known = MORV_DS_MODE | MORV_DS_PDFAREA,
+                                 .init_special = _morv_stdgen_weibull_init};
   return family_new(def, params, n_params);
 }

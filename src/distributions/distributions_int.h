@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "distr/distr_int.h"
+#include "distributions/stdgen_int.h"
 #include "special/special_int.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct family_def {
   MORV_DISTR_UPD_FN *upd_mode = nullptr;    /* null: the generic mode search stays */
   MORV_DISTR_UPD_FN *upd_pdfarea = nullptr; /* null: no area routine */
   unsigned known = 0u; /* MORV_DS_MODE and MORV_DS_PDFAREA where known from the start */
+  MORV_INIT_SPECIAL_FN *init_special = nullptr; /* special generators, or null */
 };
 
 /* The constructor shared by the families. The family's parameter setter also
@@ -44,7 +46,7 @@ inline MORV_DISTR *family_new(const family_def &def, const double *params, int n
   distr->id = def.id;
   distr->name = def.name;
   auto &d = distr->data.cont;
-  d.init_special = nullptr;
+  d.init_special = def.init_special;
   d.pdf = def.pdf;
   d.dpdf = def.dpdf;
   d.logpdf = def.logpdf;

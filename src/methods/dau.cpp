@@ -51,10 +51,24 @@ int dau_sample(MORV_GEN *gen) {
   return dau_index(gen_record(gen), _morv_call_urng(gen->urng)) + gen->distr->data.discr.domain[0];
 }
 
+// bytes of the block of cut points and aliases, with the guard cell
+size_t urn_bytes(int m) { return (static_cast<size_t>(m) + 1) * (sizeof(double) + sizeof(int)); }
+
+// urns whose cells take more than this many bytes no longer fit in the cache
+// of a core: their bulk loop fetches the cells of a block ahead
+constexpr size_t kCachedUrnBytes = size_t{1} << 20;
+
 size_t dau_sample_array(MORV_GEN *gen, int *k, size_t n) {
   const morv_dau_gen *g = gen_record(gen);
   const int left = gen->distr->data.discr.domain[0];
-  return sample_per_uniform(gen, k, n, [g, left](double u) { return dau_index(g, u) + left; });
+  const auto value = [g, left](double u) { return dau_index(g, u) + left; };
+  if (urn_bytes(g->urn_size) <= kCachedUrnBytes) return sample_per_uniform(gen, k, n, value);
+  const auto fetch = [g](double u) {
+    const int i = static_cast<int>(u * g->urn_size);
+    __builtin_prefetch(&g->qx[i]);
+    __builtin_prefetch(&g->jx[i]);
+  };
+  return sample_per_uniform_ahead(gen, k, n, fetch, value);
 }
 
 // Sum of a PV in four interleaved parts, so that the additions do not wait on
@@ -228,9 +242,6 @@ int urn_size(int n, double factor) {
   const double size = static_cast<double>(n) * factor;
   return size < n ? n : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
 }
-
-// bytes of the block of cut points and aliases, with the guard cell
-size_t urn_bytes(int m) { return (static_cast<size_t>(m) + 1) * (sizeof(double) + sizeof(int)); }
 
 // Pairs a large urn in four parts, each with a share of the vector and of the
 // cells beyond it, and returns what they leave over (the lists joined).

@@ -45,14 +45,52 @@ inline int dgt_index(const morv_dgt_gen *g, double u) {
   return j;
 }
 
+// The same search in the layout of long vectors (tables beyond the caches):
+// the slot alone decides unless the slice holds two or more ends of entries
+// and the target lies past the first, so that a draw waits for one miss.
+inline int dgt_slot_index(const morv_dgt_gen *g, double u) {
+  const morv_dgt_slot &s = g->slots[static_cast<int>(u * g->guide_size)];
+  const double target = u * g->sum;
+  const bool past = target > s.cum;
+  int j = s.entry + past;
+  if (__builtin_expect(past & !s.next_ends, 0)) {
+    const double *cumpv = g->cumpv;
+    while (target > cumpv[j])
+      ++j;
+  }
+  return j;
+}
+
 int dgt_sample(MORV_GEN *gen) {
   return dgt_index(gen_record(gen), _morv_call_urng(gen->urng)) + gen->distr->data.discr.domain[0];
+}
+
+int dgt_slot_sample(MORV_GEN *gen) {
+  return dgt_slot_index(gen_record(gen), _morv_call_urng(gen->urng)) +
+         gen->distr->data.discr.domain[0];
 }
 
 size_t dgt_sample_array(MORV_GEN *gen, int *k, size_t n) {
   const morv_dgt_gen *g = gen_record(gen);
   const int left = gen->distr->data.discr.domain[0];
   return sample_per_uniform(gen, k, n, [g, left](double u) { return dgt_index(g, u) + left; });
+}
+
+// With the tables beyond the caches the block's slots are fetched ahead.
+size_t dgt_slot_sample_array(MORV_GEN *gen, int *k, size_t n) {
+  const morv_dgt_gen *g = gen_record(gen);
+  const int left = gen->distr->data.discr.domain[0];
+  return sample_per_uniform_ahead(
+      gen, k, n,
+      [g](double u) { __builtin_prefetch(&g->slots[static_cast<int>(u * g->guide_size)]); },
+      [g, left](double u) { return dgt_slot_index(g, u) + left; });
+}
+
+void dgt_set_sampler(MORV_GEN *gen) {
+  if (gen_record(gen)->slots)
+    _morv_gen_set_sampler_discr(gen, dgt_slot_sample, dgt_slot_sample_array);
+  else
+    _morv_gen_set_sampler_discr(gen, dgt_sample, dgt_sample_array);
 }
 
 // The smallest number u whose slice is a: the sampler's u g is at least a.
@@ -167,10 +205,44 @@ int guide_size(int n, double factor) {
   return size < 1.0 ? 1 : (size >= INT_MAX ? INT_MAX - 1 : static_cast<int>(size));
 }
 
-// bytes of the block of the cumulated vector and the guide table
+// Vectors at least this long get the layout of long vectors: beyond it the
+// tables no longer fit in the cache of a core.
+constexpr int kSlotLayoutLength = 1 << 17;
+bool slot_layout(int n) { return n >= kSlotLayoutLength; }
+
+// doubles in the block before the slots: the cumulated vector and its
+// sentinel, rounded up to an even number so that no slot straddles a line
+size_t slots_offset(int n) { return (static_cast<size_t>(n) + 2) / 2 * 2; }
+size_t slot_doubles(int gsize) {
+  return (static_cast<size_t>(gsize) + 1) * (sizeof(morv_dgt_slot) / sizeof(double));
+}
+
+// doubles and ints of the block of the tables
+size_t block_doubles(int n, int gsize) {
+  return slot_layout(n) ? slots_offset(n) + slot_doubles(gsize) : static_cast<size_t>(n) + 1;
+}
+size_t block_ints(int n, int gsize) { return slot_layout(n) ? 0 : static_cast<size_t>(gsize) + 1; }
+
+// bytes of the block of the tables
 size_t table_bytes(int n, int gsize) {
-  return (static_cast<size_t>(n) + 1) * sizeof(double) +
-         (static_cast<size_t>(gsize) + 1) * sizeof(int);
+  return block_doubles(n, gsize) * sizeof(double) + block_ints(n, gsize) * sizeof(int);
+}
+
+// Turns the guide table into slots. The table is built in the last quarter
+// of the slots' room (an int where the slots have 16 bytes), so that writing
+// slot a, which covers table entries up to 4a - 3 gsize <= a, never overwrites
+// an entry still to be read. next_ends is set only where entry + 1 surely ends
+// the search of every number of the slice (its cumulated value reaches the
+// slice's upper bound, rounded up); elsewhere a search past the entry goes on
+// in the cumulated vector.
+void make_slots(morv_dgt_slot *slots, const int *table, int gsize, const double *cumpv, int n,
+                double step) {
+  const double step_up = step * (1.0 + 16 * DBL_EPSILON);
+  for (int a = 0; a <= gsize; ++a) {
+    const int j = table[a];
+    const bool next_ends = j + 1 < n && cumpv[j + 1] >= (a + 1.0) * step_up;
+    slots[a] = morv_dgt_slot{cumpv[j], j, next_ends};
+  }
 }
 
 // Brings a tiny sum near 1 by a power of two, which is exact for every
@@ -206,8 +278,13 @@ int dgt_make_tables(MORV_GEN *gen) {
   const int gsize = guide_size(n, g->guide_factor);
   g->guide_size = gsize;
   g->n_cumpv = n;
-  discr_table_alloc(gen, g->cumpv, static_cast<size_t>(n) + 1, g->guide_table,
-                    static_cast<size_t>(gsize) + 1);
+  discr_table_alloc(gen, g->cumpv, block_doubles(n, gsize), g->guide_table, block_ints(n, gsize));
+  g->slots = nullptr;
+  if (slot_layout(n)) { // the guide table first goes where the slots will be (see make_slots)
+    g->slots = reinterpret_cast<morv_dgt_slot *>(g->cumpv + slots_offset(n));
+    g->guide_table = reinterpret_cast<int *>(g->slots) + 3 * (static_cast<size_t>(gsize) + 1);
+  }
+  dgt_set_sampler(gen);
 
   double *cumpv = g->cumpv;
   // a bad entry shows as a negative smallest entry or a sum that is not
@@ -244,11 +321,15 @@ int dgt_make_tables(MORV_GEN *gen) {
   if (cumpv[0] <= 0.0) skip_leading_zeros(table, gsize, cumpv);
   // guard entry: a uniform number of 1 searches on from the last slice
   table[gsize] = table[gsize - 1];
+  if (g->slots) {
+    make_slots(g->slots, table, gsize, cumpv, n, step);
+    g->guide_table = nullptr;
+  }
   return MORV_OK;
 }
 
 int dgt_reinit(MORV_GEN *gen) {
-  _morv_gen_set_sampler_discr(gen, dgt_sample, dgt_sample_array);
+  dgt_set_sampler(gen);
   return dgt_make_tables(gen);
 }
 
@@ -267,8 +348,13 @@ MORV_GEN *dgt_clone(const MORV_GEN *gen) {
   MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
   const morv_dgt_gen *g = gen_record(gen);
   morv_dgt_gen *c = gen_record(clone);
-  discr_table_copy(g->cumpv, static_cast<size_t>(g->n_cumpv) + 1,
-                   static_cast<size_t>(g->guide_size) + 1, c->cumpv, c->guide_table);
+  const int n = g->n_cumpv, gsize = g->guide_size;
+  discr_table_copy(g->cumpv, block_doubles(n, gsize), block_ints(n, gsize), c->cumpv,
+                   c->guide_table);
+  if (g->slots) {
+    c->slots = reinterpret_cast<morv_dgt_slot *>(c->cumpv + slots_offset(n));
+    c->guide_table = nullptr;
+  }
   return clone;
 }
 
@@ -310,6 +396,7 @@ MORV_GEN *dgt_init(MORV_PAR *par) {
   g->sum = 0.0;
   g->cumpv = nullptr;
   g->guide_table = nullptr;
+  g->slots = nullptr;
   g->guide_size = 0;
   g->guide_factor = factor;
   g->n_cumpv = 0;

@@ -21,12 +21,25 @@ struct morv_dgt_par {
   int n_cumpv; /* entries allocated in cumpv */
 };
 
+/* A slice of the guide table in the layout of long vectors: the entry where
+   its search starts, that entry's cumulated value, and whether the entry
+   after it ends every search of the slice that goes past the first one; so
+   most draws read this one record alone. */
+struct morv_dgt_slot {
+  double cum; /* cumpv[entry] */
+  int entry;
+  int next_ends; /* 1: a search past entry ends at entry + 1 */
+};
+
 struct morv_dgt_gen {
-  double sum;       /* last cumulated value */
-  double *cumpv;    /* cumulated probabilities, one per entry of the PV, then a
-                       sentinel of infinity; owned, and followed in the same block
-                       by the guide table */
-  int *guide_table; /* guide_size entries plus one guard entry; in cumpv's block */
+  double sum;                  /* last cumulated value */
+  double *cumpv;               /* cumulated probabilities, one per entry of the PV, then a
+                                  sentinel of infinity; owned, and followed in the same block
+                                  by the guide table */
+  int *guide_table;            /* guide_size entries plus one guard entry; in cumpv's block;
+                                  null in the layout of long vectors */
+  struct morv_dgt_slot *slots; /* the layout of long vectors: guide_size slots plus one
+                                  guard slot, behind cumpv in its block; else null */
   int guide_size;
   double guide_factor;
   int n_cumpv; /* entries allocated in cumpv */

@@ -339,16 +339,6 @@ int _morv_tdr_ps_interval_parameter(MORV_GEN *gen, iv_t *P) {
 
 int _morv_tdr_make_guide_table(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
-  if (G->guide == nullptr) {
-    const double size = G->guide_factor > 0. ? std::floor(G->guide_factor * G->max_intervals) : 1.;
-    G->guide_capacity = static_cast<int>(std::clamp(size, 1., kMaxGuide));
-    G->guide = static_cast<iv_t **>(_morv_alloc(sizeof(iv_t *) * (G->guide_capacity + 1)));
-    G->row_guide = static_cast<const morv_tdr_row **>(
-        _morv_alloc(sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
-    G->row_guide_A_cum =
-        static_cast<double *>(_morv_alloc(sizeof(double) * (G->guide_capacity + 1)));
-  }
-
   double A_cum = 0., A_sq = 0.;
   for (iv_t *iv = G->intervals; iv; iv = iv->next) {
     A_cum += iv->A_hat;
@@ -358,17 +348,23 @@ int _morv_tdr_make_guide_table(MORV_GEN *gen) {
   G->A_total = A_cum;
   G->A_squeeze = A_sq;
 
+  // The tables are sized by the intervals there are, not by the most there
+  // may be, and grow by doubling as splits add intervals.
   const double size = std::floor(G->n_intervals * G->guide_factor);
   G->guide_size = static_cast<int>(std::clamp(size, 1., kMaxGuide));
   G->guide_dsize = G->guide_size;
-  if (G->guide_size > G->guide_capacity) {
-    G->guide_capacity = G->guide_size;
-    G->guide =
-        static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (G->guide_capacity + 1)));
+  if (G->guide == nullptr || G->guide_size > G->guide_capacity) {
+    const int capacity = G->guide == nullptr
+                             ? G->guide_size
+                             : static_cast<int>(std::min<long long>(
+                                   std::max<long long>(G->guide_size, 2LL * G->guide_capacity),
+                                   static_cast<long long>(kMaxGuide)));
+    G->guide_capacity = capacity;
+    G->guide = static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (capacity + 1)));
     G->row_guide = static_cast<const morv_tdr_row **>(
-        _morv_realloc(G->row_guide, sizeof(morv_tdr_row *) * (G->guide_capacity + 1)));
-    G->row_guide_A_cum = static_cast<double *>(
-        _morv_realloc(G->row_guide_A_cum, sizeof(double) * (G->guide_capacity + 1)));
+        _morv_realloc(G->row_guide, sizeof(morv_tdr_row *) * (capacity + 1)));
+    G->row_guide_A_cum =
+        static_cast<double *>(_morv_realloc(G->row_guide_A_cum, sizeof(double) * (capacity + 1)));
   }
 
   const double step = G->A_total / G->guide_size;

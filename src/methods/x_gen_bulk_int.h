@@ -138,6 +138,25 @@ size_t sample_per_uniform(MORV_GEN *gen, T *x, size_t n, Value &&value) {
   return n;
 }
 
+// The same for tables beyond the caches: fetch(u) starts loading what
+// value(u) will read, a few variates ahead.
+template <typename T, typename Fetch, typename Value>
+size_t sample_per_uniform_ahead(MORV_GEN *gen, T *x, size_t n, Fetch &&fetch, Value &&value) {
+  constexpr size_t kAhead = 16;
+  double u[kUrngBlock];
+  for (size_t i = 0; i < n; i += kUrngBlock) {
+    const size_t m = std::min(kUrngBlock, n - i);
+    urng_fill(gen->urng, u, m);
+    for (size_t j = 0; j < std::min(kAhead, m); ++j)
+      fetch(u[j]);
+    for (size_t j = 0; j < m; ++j) {
+      if (j + kAhead < m) fetch(u[j + kAhead]);
+      x[i + j] = value(u[j]);
+    }
+  }
+  return n;
+}
+
 } // namespace
 
 #endif

@@ -1,6 +1,7 @@
 // Chi-square goodness-of-fit test of a generator against its own
 // distribution: discrete generators on their probability vector, continuous
-// and empirical univariate ones on equiprobable classes.
+// and empirical univariate ones on equiprobable classes, multivariate ones
+// coordinate by coordinate after decorrelation.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "tests/tests_int.h"
+#include "utils/numerics_int.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ constexpr const char *kId = "Chi^2-Test";
 constexpr int kMaxSample = 1000000;
 constexpr int kDefaultIntervals = 50;
 constexpr int kDefaultClassmin = 20;
+constexpr int kDefaultVectorSample = 10000;
 
 int intervals_or_default(int intervals) { return intervals <= 2 ? kDefaultIntervals : intervals; }
 
@@ -246,6 +249,149 @@ double chi2_cemp(MORV_GEN *gen, int intervals, int samplesize, int classmin, int
   return chi2_classes(observed, nullptr, classmin, verbose, out);
 }
 
+/* ---- multivariate generators ------------------------------------------ */
+
+// How the coordinates of a random vector are mapped to (0, 1): subtract the
+// mean (when there is one), multiply by the lower triangle of the inverse
+// Cholesky factor (when there is one), apply the coordinate's distribution
+// function, rescale from [Fl, Fl + Fdelta].
+struct vector_map {
+  std::vector<MORV_CONT_FN *> cdf;
+  std::vector<const MORV_DISTR *> cdf_distr;
+  std::vector<double> Fl, Fdelta;
+  const double *mean = nullptr;
+  std::vector<double> Linv; // empty: no decorrelation
+};
+
+// One test per coordinate; the result is the smallest p-value times the
+// dimension.
+double chi2_coordinates(MORV_GEN *gen, const vector_map &map, int dim, int n, int size,
+                        int classmin, int verbose, FILE *out) {
+  const auto d = static_cast<size_t>(dim);
+  std::vector<std::vector<int>> observed(d, std::vector<int>(static_cast<size_t>(n), 0));
+  std::vector<double> x(d), z(d);
+  for (int i = 0; i < size; ++i) {
+    morv_sample_vec(gen, x.data());
+    if (verbose > 2) {
+      _morv_test_print(out, "x = (%g", x[0]);
+      for (size_t k = 1; k < d; ++k)
+        _morv_test_print(out, ", %g", x[k]);
+      _morv_test_print(out, ")\n");
+    }
+    if (map.mean)
+      for (size_t k = 0; k < d; ++k)
+        x[k] -= map.mean[k];
+    if (!map.Linv.empty()) {
+      for (size_t k = 0; k < d; ++k) {
+        double sum = 0.0;
+        for (size_t l = 0; l <= k; ++l)
+          sum += map.Linv[k * d + l] * x[l];
+        z[k] = sum;
+      }
+    } else {
+      z = x;
+    }
+    for (size_t k = 0; k < d; ++k) {
+      const double u = (map.cdf[k](z[k], map.cdf_distr[k]) - map.Fl[k]) / map.Fdelta[k];
+      // values outside the domain are clipped into the end classes
+      const double t = u * n;
+      const int cell = t >= 0.0 ? static_cast<int>(std::min(t, n - 1.0)) : 0;
+      ++observed[k][static_cast<size_t>(cell)];
+    }
+  }
+
+  double pmin = 1.0;
+  for (size_t k = 0; k < d; ++k) {
+    if (verbose > 0) _morv_test_print(out, "\nChi^2-Test for marginal distribution [%d]\n", int(k));
+    pmin = std::min(pmin, chi2_classes(observed[k], nullptr, classmin, verbose, out));
+  }
+  if (verbose > 0) {
+    _morv_test_print(out, "\nSummary:\n");
+    _morv_test_print(out, "  Minimal p-value * number_of_tests = %g:\n\n", dim * pmin);
+  }
+  return dim * pmin;
+}
+
+double chi2_cvec(MORV_GEN *gen, int intervals, int samplesize, int classmin, int verbose,
+                 FILE *out) {
+  const MORV_DISTR *distr = gen->distr;
+  if (distr == nullptr || !(distr->set & MORV_DS_MARGINAL) ||
+      DISTR_CVEC(distr).marginals == nullptr) {
+    _morv_error(distr ? distr->name : gen->genid, MORV_ERR_DISTR_INCOMPLETE, "marginals");
+    return -2.0;
+  }
+  const auto &D = DISTR_CVEC(distr);
+  const bool bounded = (distr->set & MORV_DS_DOMAINBOUNDED) && D.domainrect != nullptr;
+  if (bounded && !(distr->set & MORV_DS_COVAR_IDENT))
+    _morv_warning(kId, MORV_ERR_GENERIC, "correlated and domain truncated --> test might fail");
+
+  const int n = intervals_or_default(intervals);
+  const int size = sample_or_default(samplesize, kDefaultVectorSample);
+  const int dim = distr->dim;
+  if (dim <= 0) {
+    _morv_error(kId, MORV_ERR_GENERIC, "distribution dimension < 1 ?");
+    return -1.0;
+  }
+  const auto d = static_cast<size_t>(dim);
+
+  vector_map map;
+  for (size_t k = 0; k < d; ++k) {
+    const MORV_DISTR *marginal = D.marginals[k];
+    MORV_CONT_FN *cdf = marginal ? DISTR_CONT(marginal).cdf : nullptr;
+    if (cdf == nullptr) {
+      _morv_error(distr->name, MORV_ERR_DISTR_INCOMPLETE,
+                  "CDF of continuous standardized marginal");
+      return -2.0;
+    }
+    map.cdf.push_back(cdf);
+    map.cdf_distr.push_back(marginal);
+    double Fl = 0.0, Fdelta = 1.0;
+    if (bounded) {
+      Fl = cdf_at(cdf, marginal, D.domainrect[2 * k]);
+      Fdelta = cdf_at(cdf, marginal, D.domainrect[2 * k + 1]) - Fl;
+      if (!(Fdelta > 0.0)) {
+        _morv_error(gen->genid, MORV_ERR_GENERIC, "Fdelta <= 0.");
+        return -1.0;
+      }
+    }
+    map.Fl.push_back(Fl);
+    map.Fdelta.push_back(Fdelta);
+  }
+  if ((distr->set & MORV_DS_MEAN) && D.mean) map.mean = D.mean;
+  if ((distr->set & MORV_DS_CHOLESKY) && D.cholesky) {
+    map.Linv.resize(d * d);
+    double det = 0.0;
+    const bool ok =
+        _morv_matrix_invert(dim, D.cholesky, map.Linv.data(), &det) == MORV_OK && det != 0.0 &&
+        std::all_of(map.Linv.begin(), map.Linv.end(), [](double v) { return std::isfinite(v); });
+    if (!ok) {
+      _morv_error(kId, MORV_ERR_DISTR_DATA_MISSING, "cannot compute inverse of Cholesky factor");
+      return -2.0;
+    }
+  }
+  return chi2_coordinates(gen, map, dim, n, size, classmin, verbose, out);
+}
+
+double chi2_cvemp(MORV_GEN *gen, int intervals, int samplesize, int classmin, int verbose,
+                  FILE *out) {
+  const int n = intervals_or_default(intervals);
+  const int size = sample_or_default(samplesize, kDefaultVectorSample);
+  const int dim = gen->distr ? gen->distr->dim : 0;
+  if (dim <= 0) {
+    _morv_error(kId, MORV_ERR_GENERIC, "distribution dimension < 1 ?");
+    return -1.0;
+  }
+  MORV_DISTR *normal = morv_distr_normal(nullptr, 0);
+  vector_map map;
+  map.cdf.assign(static_cast<size_t>(dim), DISTR_CONT(normal).cdf);
+  map.cdf_distr.assign(static_cast<size_t>(dim), normal);
+  map.Fl.assign(static_cast<size_t>(dim), 0.0);
+  map.Fdelta.assign(static_cast<size_t>(dim), 1.0);
+  const double pval = chi2_coordinates(gen, map, dim, n, size, classmin, verbose, out);
+  morv_distr_free(normal);
+  return pval;
+}
+
 } // namespace
 
 extern "C" double morv_test_chi2(MORV_GEN *gen, int intervals, int samplesize, int classmin,
@@ -260,6 +406,8 @@ extern "C" double morv_test_chi2(MORV_GEN *gen, int intervals, int samplesize, i
   case MORV_METH_KIND_DISCR: return chi2_discr(gen, samplesize, classmin, verbose, out);
   case MORV_METH_KIND_CONT: return chi2_cont(gen, intervals, samplesize, classmin, verbose, out);
   case MORV_METH_KIND_CEMP: return chi2_cemp(gen, intervals, samplesize, classmin, verbose, out);
+  case MORV_METH_KIND_VEC: return chi2_cvec(gen, intervals, samplesize, classmin, verbose, out);
+  case MORV_METH_KIND_CVEMP: return chi2_cvemp(gen, intervals, samplesize, classmin, verbose, out);
   default:
     _morv_error(kId, MORV_ERR_GENERIC, "Not implemented for such distributions!");
     return -1.0;

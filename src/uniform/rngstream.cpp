@@ -146,6 +146,23 @@ void copy6(unsigned long *to, const unsigned long *from) {
   std::memcpy(to, from, 6 * sizeof(unsigned long));
 }
 
+// A stream object with its name and flags; the state is the caller's to set.
+RngStream new_stream(const char *name) {
+  // plain allocation: the package reports its own failure
+  auto g = static_cast<RngStream>(std::malloc(sizeof(struct RngStream_InfoState)));
+  if (g == nullptr) no_memory();
+  g->name = nullptr;
+  if (name != nullptr) {
+    const size_t len = std::strlen(name);
+    g->name = static_cast<char *>(std::malloc(len + 1));
+    if (g->name == nullptr) no_memory();
+    std::memcpy(g->name, name, len + 1);
+  }
+  g->Anti = 0;
+  g->IncPrec = 0;
+  return g;
+}
+
 void write6(const char *label, const unsigned long v[6], const char *end) {
   std::printf("   %s = { ", label);
   for (int i = 0; i < 5; ++i)
@@ -165,18 +182,7 @@ inline double rand_u01(RngStream g) { return _morv_rngstream_next(g); }
 extern "C" {
 
 RngStream RngStream_CreateStream(const char name[]) {
-  // plain allocation: the package reports its own failure
-  auto g = static_cast<RngStream>(std::malloc(sizeof(struct RngStream_InfoState)));
-  if (g == nullptr) no_memory();
-  g->name = nullptr;
-  if (name != nullptr) {
-    const size_t len = std::strlen(name);
-    g->name = static_cast<char *>(std::malloc(len + 1));
-    if (g->name == nullptr) no_memory();
-    std::memcpy(g->name, name, len + 1);
-  }
-  g->Anti = 0;
-  g->IncPrec = 0;
+  RngStream g = new_stream(name);
   {
     std::lock_guard<std::mutex> hold(package_seed_lock);
     copy6(g->Ig, package_seed);
@@ -281,6 +287,40 @@ int RngStream_RandInt(RngStream g, int i, int j) {
 }
 
 double _morv_rngstream_sample(void *state) { return rand_u01(static_cast<RngStream>(state)); }
+
+/* ---- streams from one 64-bit seed ------------------------------------------ */
+
+void morv_rngstream_expand_seed(uint64_t seed, unsigned long state[6]) {
+  // SplitMix64: a Weyl sequence with step 0x9e3779b97f4a7c15 and a fixed
+  // finaliser; each 64-bit output w is mapped to floor(w m / 2^64) in [0, m).
+  // The product's top half is formed from 32-bit halves, so the mapping is the
+  // same on every platform and needs no 128-bit type.
+  u64 x = seed;
+  auto next = [&x]() {
+    u64 z = (x += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+  };
+  auto below = [](u64 w, u64 m) {
+    const u64 hi = w >> 32, lo = w & 0xffffffffu;
+    return (hi * m + ((lo * m) >> 32)) >> 32;
+  };
+  for (int i = 0; i < 6; ++i)
+    state[i] = static_cast<unsigned long>(below(next(), i < 3 ? m1 : m2));
+  // a component of three zeros is no valid state; it cannot be drawn in
+  // practice, but the rule makes every seed valid without a loop
+  if (state[0] == 0 && state[1] == 0 && state[2] == 0) state[2] = 1;
+  if (state[3] == 0 && state[4] == 0 && state[5] == 0) state[5] = 1;
+}
+
+RngStream morv_rngstream_new_seeded(const char *name, uint64_t seed) {
+  RngStream g = new_stream(name);
+  morv_rngstream_expand_seed(seed, g->Ig);
+  copy6(g->Cg, g->Ig);
+  copy6(g->Bg, g->Ig);
+  return g;
+}
 
 // Increased precision: two steps. Kept out of line so that the common path
 // stays a small leaf routine.

@@ -9,6 +9,11 @@ void reset_stream(void *state) { RngStream_ResetStartStream(stream(state)); }
 void next_substream(void *state) { RngStream_ResetNextSubstream(stream(state)); }
 void reset_substream(void *state) { RngStream_ResetStartSubstream(stream(state)); }
 void set_anti(void *state, int anti) { RngStream_SetAntithetic(stream(state), anti); }
+void seed_stream(void *state, unsigned long seed) {
+  unsigned long s[6];
+  morv_rngstream_expand_seed(seed, s);
+  RngStream_SetSeed(stream(state), s); // always valid
+}
 void delete_stream(void *state) {
   RngStream g = stream(state);
   RngStream_DeleteStream(&g);
@@ -33,6 +38,12 @@ MORV_URNG *morv_urng_rngstreamptr_new(RngStream rngstream) {
 
 MORV_URNG *morv_urng_rngstream_new(const char *urngstr) {
   return morv_urng_rngstreamptr_new(RngStream_CreateStream(urngstr));
+}
+
+MORV_URNG *morv_urng_rngstream_seed_new(const char *name, uint64_t seed) {
+  MORV_URNG *urng = morv_urng_rngstreamptr_new(morv_rngstream_new_seeded(name, seed));
+  morv_urng_set_seed(urng, seed_stream);
+  return urng;
 }
 
 } // extern "C"

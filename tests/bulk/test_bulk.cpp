@@ -171,6 +171,25 @@ Factory dau(const MORV_DISTR *d, double factor) {
   };
 }
 
+Factory hinv(const MORV_DISTR *d, int order) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_hinv_new(d);
+    morv_set_urng(par, u);
+    morv_hinv_set_order(par, order);
+    return morv_init(par);
+  };
+}
+
+Factory ninv(const MORV_DISTR *d, bool newton, int table) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_ninv_new(d);
+    morv_set_urng(par, u);
+    if (newton) morv_ninv_set_usenewton(par);
+    if (table) morv_ninv_set_table(par, table);
+    return morv_init(par);
+  };
+}
+
 Factory unif() {
   return [](MORV_URNG *u) {
     MORV_PAR *par = morv_unif_new(nullptr);
@@ -198,6 +217,13 @@ std::vector<Case> cases() {
   for (Variant v : {GW, PS, IA}) // the samplers with checks
     all.push_back(
         {std::string("TDR ") + vname[v] + " verify", tdr(gamma2(), v, -0.5, true, true), false});
+  for (int order : {1, 3, 5})
+    all.push_back({"HINV order " + std::to_string(order), hinv(gamma2(), order), false});
+  for (bool newton : {false, true})
+    for (int table : {0, 50})
+      all.push_back(
+          {std::string("NINV ") + (newton ? "Newton" : "regula") + (table ? " table" : ""),
+           ninv(normal(), newton, table), false});
   for (int n : {1, 10, 1000}) {
     const MORV_DISTR *d = pv(n, 7u + static_cast<unsigned>(n));
     all.push_back({"DGT add n=" + std::to_string(n), dgt(d, 2u), true});

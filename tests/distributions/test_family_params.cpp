@@ -160,7 +160,10 @@ TEST(FamilyObjects, IdentifierNameFlagsAndDomain) {
     EXPECT_EQ(k.cdf != nullptr, c.has_cdf);
     EXPECT_EQ(k.invcdf != nullptr, c.has_invcdf);
     EXPECT_EQ(k.pdf != nullptr, c.id != MORV_DISTR_BURR_XII);
-    EXPECT_EQ(k.init_special, nullptr);
+    // every family has special generators but chisquare, F, lognormal and rayleigh
+    const bool without_special = c.id == MORV_DISTR_CHISQUARE || c.id == MORV_DISTR_F ||
+                                 c.id == MORV_DISTR_LOGNORMAL || c.id == MORV_DISTR_RAYLEIGH;
+    EXPECT_EQ(k.init_special == nullptr, without_special);
     EXPECT_NE(k.set_params, nullptr);
     // a clone is a working copy
     MORV_DISTR *cl = morv_distr_clone(d);

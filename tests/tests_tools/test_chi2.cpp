@@ -13,33 +13,6 @@ namespace {
 using namespace toolstest;
 using morvtest::ReportRecorder;
 
-// Pearson's statistic with neighbouring cells merged until each class expects
-// at least m values (the tail closes the last class, an empty tail is
-// dropped), and its p-value from the test support's own incomplete gamma.
-double merged_pvalue(const std::vector<double> &counts, const std::vector<double> &probs,
-                     double m) {
-  double total = 0, psum = 0;
-  for (double c : counts)
-    total += c;
-  for (double p : probs)
-    psum += p;
-  std::vector<std::pair<double, double>> classes; // (observed, expected)
-  double o = 0, e = 0;
-  for (size_t i = 0; i < counts.size(); ++i) {
-    o += counts[i];
-    e += total * probs[i] / psum;
-    if (e >= m) {
-      classes.push_back({o, e});
-      o = e = 0;
-    }
-  }
-  if (o > 0 || e > 0) classes.push_back({o, e});
-  double stat = 0;
-  for (auto [obs, ex] : classes)
-    stat += (obs - ex) * (obs - ex) / ex;
-  return morvtest::chi2_upper(stat, static_cast<double>(classes.size()) - 1);
-}
-
 MORV_DISTR *pv_distr(const std::vector<double> &pv, int left) {
   MORV_DISTR *d = morv_distr_discr_new();
   morv_distr_discr_set_domain(d, left, left + 1);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "methods/x_gen_int.h"
 #include "support/morvel_test.h"
@@ -71,6 +73,33 @@ inline double normal_variate(MORV_GEN *gen) {
 }
 
 inline double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+// Pearson's statistic with neighbouring cells merged until each class expects
+// at least m values (the tail closes the last class, an empty tail is
+// dropped), and its p-value from the test support's own incomplete gamma.
+inline double merged_pvalue(const std::vector<double> &counts, const std::vector<double> &probs,
+                            double m) {
+  double total = 0, psum = 0;
+  for (double c : counts)
+    total += c;
+  for (double p : probs)
+    psum += p;
+  std::vector<std::pair<double, double>> classes; // (observed, expected)
+  double o = 0, e = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    o += counts[i];
+    e += total * probs[i] / psum;
+    if (e >= m) {
+      classes.push_back({o, e});
+      o = e = 0;
+    }
+  }
+  if (o > 0 || e > 0) classes.push_back({o, e});
+  double stat = 0;
+  for (auto [obs, ex] : classes)
+    stat += (obs - ex) * (obs - ex) / ex;
+  return morvtest::chi2_upper(stat, static_cast<double>(classes.size()) - 1);
+}
 
 // A temporary stream; text() gives everything written to it so far.
 class Capture {

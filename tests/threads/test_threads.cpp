@@ -96,7 +96,8 @@ TEST(Threads, GeneratorIdentifiersMadeAtOnceAreAllDifferent) {
 }
 
 // Generators built at once from one shared distribution, each drawing from a
-// stream of its own, give exactly the numbers they give one after the other.
+// seeded stream of its own, give exactly the numbers they give one after the
+// other.
 TEST(Threads, GeneratorsWithTheirOwnStreamsSampleSideBySide) {
   constexpr int kDraws = 20000;
   MORV_DISTR *normal = morv_distr_normal(nullptr, 0);
@@ -104,16 +105,15 @@ TEST(Threads, GeneratorsWithTheirOwnStreamsSampleSideBySide) {
   MORV_DISTR *discrete = morv_distr_discr_new();
   ASSERT_EQ(morv_distr_discr_set_pv(discrete, pv, 4), MORV_OK);
 
-  std::vector<MORV_URNG *> streams;
-  for (int t = 0; t < kThreads; ++t)
-    streams.push_back(morv_urng_rngstream_new("own"));
-
+  // each thread seeds a stream of its own: the same numbers whenever and
+  // wherever it is made
   auto draw = [&](int t, std::vector<double> &out) {
+    MORV_URNG *own = morv_urng_rngstream_seed_new("own", 1000u + static_cast<unsigned>(t));
     MORV_PAR *par = morv_tdr_new(normal);
-    morv_set_urng(par, streams[t]);
+    morv_set_urng(par, own);
     MORV_GEN *cont = morv_init(par);
     par = (t % 2) ? morv_dgt_new(discrete) : morv_dau_new(discrete);
-    morv_set_urng(par, streams[t]);
+    morv_set_urng(par, own);
     MORV_GEN *discr = morv_init(par);
     ASSERT_NE(cont, nullptr);
     ASSERT_NE(discr, nullptr);
@@ -124,18 +124,16 @@ TEST(Threads, GeneratorsWithTheirOwnStreamsSampleSideBySide) {
     }
     morv_free(cont);
     morv_free(discr);
+    morv_urng_free(own);
   };
 
   std::vector<std::vector<double>> together(kThreads);
   run_together([&](int t) { draw(t, together[t]); });
   for (int t = 0; t < kThreads; ++t) {
-    morv_urng_reset(streams[t]);
     std::vector<double> alone;
     draw(t, alone);
     EXPECT_EQ(together[t], alone) << "thread " << t;
   }
-  for (MORV_URNG *u : streams)
-    morv_urng_free(u);
   morv_distr_free(normal);
   morv_distr_free(discrete);
 }

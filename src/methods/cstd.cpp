@@ -1,0 +1,333 @@
+// CSTD: runs the special generators of the standard continuous families,
+// chosen by variant number; the inversion generators also sample on a
+// truncated domain.
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "methods/cstd_int.h"
+#include "utils/numerics_int.h"
+
+namespace {
+constexpr const char *kName = "CSTD";
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+#define DISTR gen->distr->data.cont
+
+const morv_distr_cont &cont_of(const MORV_DISTR *distr) { return distr->data.cont; }
+
+// Values of the distribution function at the ends of [left, right], with the
+// tests that keep the inversion generators sound: the interval must have a
+// probability that double precision can resolve, away from 0 and 1. Reports
+// are warnings for the change call and errors at (re)initialisation, which
+// then fails.
+int cdf_bounds(MORV_GEN *gen, double left, double right, double *Ul, double *Ur, bool change) {
+  const auto report = [change](const char *id, int code, const char *reason) {
+    if (change)
+      _morv_warning(id, code, reason);
+    else
+      _morv_error(id, code, reason);
+    return code;
+  };
+  MORV_CONT_FN *cdf = DISTR.cdf;
+  const double ul = left <= -kInf ? 0.0 : cdf(left, gen->distr);
+  const double ur = right >= kInf ? 1.0 : cdf(right, gen->distr);
+  if (!(ul <= ur)) {
+    _morv_error(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "");
+    return MORV_ERR_SHOULD_NOT_HAPPEN;
+  }
+  if (_morv_fp_cmp(ul, ur, MORV_EPSILON_100) == 0) {
+    report(nullptr, MORV_ERR_DISTR_SET_FAILED, "CDF values very close");
+    // an interval without probability in double precision, or one at an
+    // end of (0, 1) where the numbers in [ul, ur] are too coarse
+    if (ul == ur || ul == 0.0 || _morv_fp_cmp(ur, 1.0, MORV_EPSILON) == 0)
+      return report(nullptr, MORV_ERR_DISTR_SET_FAILED, "CDF values at boundary points too close");
+  }
+  *Ul = ul;
+  *Ur = ur;
+  return MORV_OK;
+}
+
+// A domain chosen by the caller: only inversion generators can take it.
+int check_domain(MORV_GEN *gen) {
+  morv_cstd_gen *G = CSTD_GEN(gen);
+  if (gen->distr->set & MORV_DS_STDDOMAIN) return MORV_OK;
+  gen->distr->set &= MORV_DS_TRUNCATED;
+  DISTR.trunc[0] = DISTR.domain[0];
+  DISTR.trunc[1] = DISTR.domain[1];
+  if (!G->is_inversion) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "domain changed for non inversion method");
+    return MORV_ERR_GEN_DATA;
+  }
+  if (DISTR.cdf == nullptr) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "domain changed, CDF required");
+    return MORV_ERR_GEN_DATA;
+  }
+  double ul, ur;
+  if (int rc = cdf_bounds(gen, DISTR.domain[0], DISTR.domain[1], &ul, &ur, false)) return rc;
+  G->umin = ul;
+  G->umax = ur;
+  return MORV_OK;
+}
+
+void cstd_free(MORV_GEN *gen) {
+  if (gen == nullptr) return;
+  if (gen->method != MORV_METH_CSTD) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_INVALID, "");
+    return;
+  }
+  gen->sample.cont = nullptr;
+  free(CSTD_GEN(gen)->gen_param);
+  _morv_gen_free_common(gen);
+}
+
+MORV_GEN *cstd_clone(const MORV_GEN *gen) {
+  MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
+  const morv_cstd_gen *G = CSTD_GEN(gen);
+  if (G->gen_param) {
+    const size_t size = sizeof(double) * static_cast<size_t>(G->n_gen_param);
+    auto *copy = static_cast<double *>(_morv_alloc(size));
+    memcpy(copy, G->gen_param, size);
+    CSTD_GEN(clone)->gen_param = copy;
+  }
+  return clone;
+}
+
+int cstd_reinit(MORV_GEN *gen) {
+  CSTD_GEN(gen)->is_inversion = 0;
+  if (cont_of(gen->distr).init_special(nullptr, gen) != MORV_OK) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "parameters");
+    return MORV_ERR_GEN_DATA;
+  }
+  return check_domain(gen);
+}
+
+void cstd_info(MORV_GEN *gen, int help) {
+  morv_textbuf *info = gen->info_text;
+  const morv_cstd_gen *G = CSTD_GEN(gen);
+  const int variant = static_cast<int>(gen->variant);
+  _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
+  _morv_textbuf_append(info, "distribution:\n");
+  _morv_distr_info_typename(gen);
+  _morv_textbuf_append(info, "   domain    = (%g, %g)\n", DISTR.trunc[0], DISTR.trunc[1]);
+  _morv_textbuf_append(info, "\n");
+  _morv_textbuf_append(info,
+                       "method: CSTD (special generator for Continuous STandarD distribution)\n");
+  _morv_textbuf_append(info, "   variant = %d  %s\n", variant,
+                       G->is_inversion ? "[implements inversion method]" : "");
+  _morv_textbuf_append(info, "\n");
+  _morv_textbuf_append(info, "performance characteristics:\n");
+  _morv_textbuf_append(info, "   E [#urn] = %.2f  [approx.]\n",
+                       morv_test_count_urn(gen, 10000, 0, nullptr) / 10000.);
+  _morv_textbuf_append(info, "\n");
+  if (!help) return;
+  _morv_textbuf_append(info, "parameters:\n");
+  _morv_textbuf_append(info, "   variant = %d  %s\n", variant,
+                       (gen->set & CSTD_SET_VARIANT) ? "" : "[default]");
+  _morv_textbuf_append(info, "\n");
+}
+
+MORV_GEN *cstd_init(MORV_PAR *par) {
+  if (cont_of(par->distr).init_special == nullptr) {
+    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
+    return nullptr;
+  }
+  if (par->method != MORV_METH_CSTD) {
+    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
+    return nullptr;
+  }
+  MORV_GEN *gen = _morv_gen_create(par, sizeof(morv_cstd_gen));
+  _morv_gen_set_genid(gen, kName);
+  morv_cstd_gen *G = CSTD_GEN(gen);
+  G->gen_param = nullptr;
+  G->n_gen_param = 0;
+  G->flag = 0;
+  G->umin = 0.0;
+  G->umax = 1.0;
+  G->is_inversion = 0;
+  G->sample_routine_name = nullptr;
+  gen->sample.cont = nullptr;
+  gen->destroy = cstd_free;
+  gen->clone = cstd_clone;
+  gen->reinit = cstd_reinit;
+  gen->info = cstd_info;
+  _morv_par_free(par);
+
+  if (DISTR.init_special(nullptr, gen) != MORV_OK) {
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "variant for special generator");
+    cstd_free(gen);
+    return nullptr;
+  }
+  if (check_domain(gen) != MORV_OK) {
+    cstd_free(gen);
+    return nullptr;
+  }
+  return gen;
+}
+
+} // namespace
+
+extern "C" {
+
+MORV_PAR *morv_cstd_new(const MORV_DISTR *distribution) {
+  if (distribution == nullptr) {
+    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
+    return nullptr;
+  }
+  if (distribution->type != MORV_DISTR_CONT) {
+    _morv_error(kName, MORV_ERR_DISTR_INVALID, "");
+    return nullptr;
+  }
+  if (!(distribution->id & 1u)) {
+    _morv_error(kName, MORV_ERR_DISTR_INVALID, "standard distribution");
+    return nullptr;
+  }
+  if (cont_of(distribution).init_special == nullptr) {
+    _morv_error(kName, MORV_ERR_DISTR_INCOMPLETE, "init() for special generators");
+    return nullptr;
+  }
+  MORV_PAR *par = _morv_par_create(sizeof(morv_cstd_par));
+  par->distr = distribution;
+  par->method = MORV_METH_CSTD;
+  par->variant = 0u;
+  par->set = 0u;
+  par->urng = morv_get_default_urng();
+  par->urng_aux = nullptr;
+  par->debug = _morv_default_debugflags;
+  par->init = cstd_init;
+  return par;
+}
+
+int morv_cstd_set_variant(MORV_PAR *par, int variant) {
+  if (par == nullptr || par->distr == nullptr) {
+    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (par->method != MORV_METH_CSTD) {
+    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
+    return MORV_ERR_PAR_INVALID;
+  }
+  const unsigned previous = par->variant;
+  par->variant = static_cast<unsigned>(variant);
+  if (cont_of(par->distr).init_special(par, nullptr) == MORV_OK) {
+    par->set |= CSTD_SET_VARIANT;
+    return MORV_OK;
+  }
+  _morv_warning(kName, MORV_ERR_PAR_VARIANT, "");
+  par->variant = previous;
+  return MORV_ERR_PAR_VARIANT;
+}
+
+int morv_cstd_chg_truncated(MORV_GEN *gen, double left, double right) {
+  if (gen == nullptr) {
+    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (gen->method != MORV_METH_CSTD) {
+    _morv_error(gen->genid, MORV_ERR_GEN_INVALID, "");
+    return MORV_ERR_GEN_INVALID;
+  }
+  morv_cstd_gen *G = CSTD_GEN(gen);
+  if (!G->is_inversion) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_DATA, "truncated domain for non inversion method");
+    return MORV_ERR_GEN_DATA;
+  }
+  if (DISTR.cdf == nullptr) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_DATA, "truncated domain, CDF required");
+    return MORV_ERR_GEN_DATA;
+  }
+  if (left < DISTR.domain[0]) {
+    _morv_warning(nullptr, MORV_ERR_DISTR_SET_FAILED, "truncated domain too large");
+    left = DISTR.domain[0];
+  }
+  if (right > DISTR.domain[1]) {
+    _morv_warning(nullptr, MORV_ERR_DISTR_SET_FAILED, "truncated domain too large");
+    right = DISTR.domain[1];
+  }
+  if (!(left < right)) {
+    _morv_warning(nullptr, MORV_ERR_DISTR_SET_FAILED, "domain, left >= right");
+    return MORV_ERR_DISTR_SET_FAILED;
+  }
+  double ul, ur;
+  if (int rc = cdf_bounds(gen, left, right, &ul, &ur, true)) return rc;
+  DISTR.trunc[0] = left;
+  DISTR.trunc[1] = right;
+  G->umin = ul;
+  G->umax = ur;
+  gen->distr->set |= MORV_DS_TRUNCATED;
+  gen->distr->set &= ~MORV_DS_STDDOMAIN;
+  return MORV_OK;
+}
+
+/* ---- helpers of the special generators --------------------------------- */
+
+int _morv_cstd_variant(const MORV_PAR *par, const MORV_GEN *gen) {
+  return static_cast<int>(par ? par->variant : gen->variant);
+}
+
+const MORV_DISTR *_morv_cstd_distr(const MORV_PAR *par, const MORV_GEN *gen) {
+  return par ? par->distr : gen->distr;
+}
+
+int _morv_cstd_unknown_variant(const MORV_GEN *gen) {
+  if (gen) _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "");
+  return MORV_FAILURE;
+}
+
+int _morv_cstd_condition_failed(void) {
+  _morv_error(nullptr, MORV_ERR_GEN_CONDITION, "");
+  return MORV_ERR_GEN_CONDITION;
+}
+
+void _morv_cstd_set_sampler(MORV_GEN *gen, double (*sample)(MORV_GEN *), const char *name,
+                            int is_inversion) {
+  morv_cstd_gen *G = CSTD_GEN(gen);
+  gen->sample.cont = sample;
+  G->sample_routine_name = name;
+  if (is_inversion) G->is_inversion = 1;
+}
+
+int _morv_cstd_single_init(const MORV_PAR *par, MORV_GEN *gen, int ok, double (*sample)(MORV_GEN *),
+                           const char *name, int (*setup)(MORV_GEN *)) {
+  const int variant = _morv_cstd_variant(par, gen);
+  if (variant != 0 && variant != 1) return _morv_cstd_unknown_variant(gen);
+  if (!ok) return _morv_cstd_condition_failed();
+  if (gen == nullptr) return MORV_OK;
+  _morv_cstd_set_sampler(gen, sample, name, 0);
+  return setup ? setup(gen) : MORV_OK;
+}
+
+double *_morv_cstd_gen_param(MORV_GEN *gen, int n) {
+  morv_cstd_gen *G = CSTD_GEN(gen);
+  if (G->gen_param == nullptr || G->n_gen_param < n) {
+    free(G->gen_param);
+    G->gen_param = static_cast<double *>(_morv_alloc(sizeof(double) * static_cast<size_t>(n)));
+    G->n_gen_param = n;
+  }
+  for (int i = 0; i < G->n_gen_param; ++i)
+    G->gen_param[i] = 0.0;
+  return G->gen_param;
+}
+
+int _morv_cstd_make_normal_aux(MORV_GEN *gen) {
+  if (gen->aux_gen) return MORV_OK;
+  MORV_DISTR *normal = morv_distr_normal(nullptr, 0);
+  MORV_PAR *par = normal ? morv_cstd_new(normal) : nullptr;
+  MORV_GEN *aux = par ? morv_init(par) : nullptr;
+  if (normal) morv_distr_free(normal);
+  if (aux == nullptr) {
+    _morv_error(nullptr, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  aux->urng = gen->urng;
+  aux->debug = gen->debug;
+  gen->aux_gen = aux;
+  return MORV_OK;
+}
+
+double _morv_cstd_no_progress(MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "no variate accepted: uniform generator stuck?");
+  return kInf;
+}
+
+} // extern "C"

@@ -1,0 +1,129 @@
+/* Pieces shared by the rejection methods for discrete mass functions (DARI,
+   DSROU, DSS). Header-only so that reports name the file of the method. */
+#ifndef MORVEL_DISCR_REJ_INT_H
+#define MORVEL_DISCR_REJ_INT_H
+
+#include <cmath>
+
+#include "methods/x_gen_int.h"
+
+namespace {
+
+// Constructor checks: a discrete distribution, with a mass function when
+// need_pmf. Reports and returns false otherwise.
+inline bool discr_rej_check_distr(const MORV_DISTR *distr, const char *name, bool need_pmf) {
+  if (distr == nullptr) {
+    _morv_error(name, MORV_ERR_NULL_POINTER, "");
+    return false;
+  }
+  if (distr->type != MORV_DISTR_DISCR) {
+    _morv_error(name, MORV_ERR_DISTR_INVALID, "");
+    return false;
+  }
+  if (need_pmf && distr->data.discr.pmf == nullptr) {
+    _morv_error(name, MORV_ERR_DISTR_INCOMPLETE, "PMF");
+    return false;
+  }
+  return true;
+}
+
+// Parameter object with the method's defaults that every method shares.
+inline MORV_PAR *discr_rej_par_new(const MORV_DISTR *distr, int record_size, unsigned method,
+                                   MORV_GEN *(*init)(MORV_PAR *)) {
+  MORV_PAR *par = _morv_par_create(record_size);
+  par->distr = distr;
+  par->method = method;
+  par->variant = 0u;
+  par->set = 0u;
+  par->urng = morv_get_default_urng();
+  par->urng_aux = nullptr;
+  par->debug = _morv_default_debugflags;
+  par->init = init;
+  return par;
+}
+
+// Preamble of a setter: MORV_OK, or the code of the error reported.
+inline int discr_rej_check_par(const MORV_PAR *par, unsigned method, const char *name) {
+  if (par == nullptr) {
+    _morv_error(name, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (par->method != method) {
+    _morv_error(name, MORV_ERR_PAR_INVALID, "");
+    return MORV_ERR_PAR_INVALID;
+  }
+  return MORV_OK;
+}
+
+// Preamble of a change call: MORV_OK, or the code of the error reported.
+inline int discr_rej_check_gen(const MORV_GEN *gen, unsigned method, const char *name) {
+  if (gen == nullptr) {
+    _morv_error(name, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (gen->method != method) {
+    _morv_error(gen->genid, MORV_ERR_GEN_INVALID, "");
+    return MORV_ERR_GEN_INVALID;
+  }
+  return MORV_OK;
+}
+
+inline void discr_rej_set_bit(unsigned &bits, unsigned bit, int on) {
+  bits = on ? (bits | bit) : (bits & ~bit);
+}
+
+// Switches the verify bit of a generator and its sampler; a generator left
+// with the error sampler by a failed reinitialisation is not touched.
+inline int discr_rej_chg_verify(MORV_GEN *gen, unsigned method, const char *name, unsigned bit,
+                                int verify, void (*choose_sampler)(MORV_GEN *)) {
+  if (int status = discr_rej_check_gen(gen, method, name); status != MORV_OK) return status;
+  if (gen->sample.discr == _morv_sample_discr_error) return MORV_FAILURE;
+  discr_rej_set_bit(gen->variant, bit, verify);
+  choose_sampler(gen);
+  return MORV_OK;
+}
+
+// Destroy routine's preamble: false for null, and for another method's
+// generator after a warning.
+inline bool discr_rej_free_ok(const MORV_GEN *gen, unsigned method) {
+  if (gen == nullptr) return false;
+  if (gen->method != method) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_INVALID, "");
+    return false;
+  }
+  return true;
+}
+
+// A mass function value met in a set-up: false after a report when it is not
+// a finite number >= 0.
+inline bool discr_rej_value_ok(const MORV_GEN *gen, double p) {
+  if (p >= 0.0 && std::isfinite(p)) return true;
+  _morv_error(gen->genid, MORV_ERR_GEN_DATA, "PMF(k) not a finite number >= 0");
+  return false;
+}
+
+// Mode of the distribution, searched for when not known (with the warning
+// every method gives). Returns MORV_OK or the code of the error reported.
+inline int discr_rej_need_mode(MORV_GEN *gen) {
+  if (gen->distr->set & MORV_DS_MODE) return MORV_OK;
+  _morv_warning(gen->genid, MORV_ERR_DISTR_INCOMPLETE, "mode: try finding it (numerically)");
+  if (morv_distr_discr_upd_mode(gen->distr) != MORV_OK) {
+    _morv_error(gen->genid, MORV_ERR_DISTR_INCOMPLETE, "mode");
+    return MORV_ERR_DISTR_INCOMPLETE;
+  }
+  return MORV_OK;
+}
+
+// Sampling loops give up after this many trials: the set-ups bound the
+// expected number far below, so it is reached only when the mass function
+// misbehaves while sampling (NaN, or larger than at set-up).
+constexpr long kDiscrRejMaxTrials = 1000000;
+
+inline int discr_rej_give_up(const MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many rejections: PMF wrong?");
+  return 0;
+}
+
+} // namespace
+
+#endif
