@@ -1,8 +1,10 @@
 // Diagnostic tools: the chi-square test with 10^6 draws on DGT and on TDR
 // (normal) against a plain loop that draws the same variates and counts them
-// into the same classes (through the distribution function for TDR).
-// Everything draws from std::mt19937_64 wrapped as a MORV_URNG; the test's
-// figures are nanoseconds per variate.
+// into the same classes (through the distribution function for TDR); the time
+// per variate that morv_test_timing reports for TDR on the normal against the
+// benchmark's own figure of the same generator, with std::normal_distribution
+// as the peer of both. Everything draws from std::mt19937_64 (wrapped as a
+// MORV_URNG for the library); figures are nanoseconds per variate.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -98,10 +100,51 @@ void BM_loop_tdr(benchmark::State &state) {
   per_variate(state);
 }
 
+// TDR on the normal drawing through the wrapped engine, one variate a time
+void BM_tdr_normal(benchmark::State &state) {
+  Setup s(true);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(morv_sample_cont(s.gen));
+  state.counters["ns_per_variate"] = benchmark::Counter(
+      static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+void BM_std_normal(benchmark::State &state) {
+  std::mt19937_64 eng(20261221);
+  std::normal_distribution<double> normal;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(normal(eng));
+  state.counters["ns_per_variate"] = benchmark::Counter(
+      static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+// what morv_test_timing reports as the time per variate (10^6 draws in
+// stages, the last 9 10^5 timed); the reference timings are measured once,
+// before the first iteration
+void BM_timing_tdr(benchmark::State &state) {
+  Setup s(true);
+  double total = 0.0;
+  for (auto _ : state) {
+    MORV_PAR *par = morv_tdr_new(s.normal);
+    morv_set_urng(par, s.urng);
+    double setup = 0.0, sample = 0.0;
+    MORV_GEN *gen = morv_test_timing(par, 6, &setup, &sample, 0, nullptr);
+    morv_free(gen);
+    total += sample;
+  }
+  state.counters["timing_ns_per_variate"] =
+      1000.0 * total / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_chi2_dgt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loop_dgt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_chi2_tdr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loop_tdr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tdr_normal);
+BENCHMARK(BM_std_normal);
+BENCHMARK(BM_timing_tdr)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -142,6 +142,34 @@ double morv_test_correlation(MORV_GEN *gen1, MORV_GEN *gen2, int samplesize, int
                              FILE *out);
 
 /**
+ * Rank correlations of the coordinates of a multivariate generator's vectors.
+ *
+ * Each coordinate X_k is mapped to u_k = F_k(X_k) by the distribution
+ * function of its marginal distribution, and the correlation coefficients of
+ * the u_k are accumulated in one pass. With @p verbose the matrix is printed
+ * after "Rank correlations of random vector:" with the label "rank
+ * correlation =".
+ *
+ * Reports (identifier "Correlation" unless stated): a null generator or array
+ * (`MORV_ERR_NULL_POINTER`); a dimension below 1 (`MORV_ERR_GENERIC`,
+ * "distribution dimension < 1 ?"); a generator that is not a continuous
+ * multivariate one (`MORV_ERR_GENERIC`, "rank correlation coefficients cannot
+ * be computed"); no marginals (distribution's name,
+ * `MORV_ERR_DISTR_INCOMPLETE`, "marginal distributions"); a marginal without
+ * distribution function (`MORV_ERR_DISTR_INCOMPLETE`, "CDF of continuous
+ * marginal").
+ *
+ * @param rc the caller's array of d x d doubles (d the dimension), receives
+ *        the matrix row after row, 1 on the diagonal
+ * @param gen the multivariate generator to run
+ * @param samplesize number of vectors (0 or less: 10000; at most 10000000)
+ * @param verbose non-zero prints the matrix
+ * @param out stream of the printed texts; null means the standard output
+ * @return `MORV_OK`, or the code of the report
+ */
+int morv_test_cvec_rankcorr(double *rc, MORV_GEN *gen, int samplesize, int verbose, FILE *out);
+
+/**
  * Prints a small sample of a generator after the label "SAMPLE: ".
  *
  * Discrete generators print @p n_rows rows of @p n_cols values ("%04d"),

@@ -18,9 +18,12 @@ constexpr double kLog4 = 1.386294361;
 #define GP CSTD_GEN(gen)->gen_param
 
 // a + (b - a) x unless only p and q are stored
-inline double loc_scale(const MORV_GEN *gen, double x) {
+inline double loc_scale_raw(const MORV_GEN *gen, double x) {
   const morv_distr_cont &D = gen->distr->data.cont;
   return D.n_params == 2 ? x : D.params[2] + (D.params[3] - D.params[2]) * x;
+}
+inline double loc_scale(MORV_GEN *gen, double x) {
+  return _morv_cstd_finite(gen, loc_scale_raw(gen, x));
 }
 
 inline bool am_is_p(double am, double p) { return _morv_fp_cmp(am, p, MORV_EPSILON) == 0; }
@@ -379,6 +382,15 @@ int _morv_stdgen_beta_init(MORV_PAR *par, MORV_GEN *gen) {
   if (variant < 0 || variant > 2) return _morv_cstd_unknown_variant(gen);
   if (gen == nullptr) return MORV_OK;
   const double p = BETA_P, q = BETA_Q;
+  if (p > 1.0 && q > 1.0) {
+    // A mode that rounds to an end, or a density there that double precision
+    // cannot evaluate (the density of a law on [0, 1] is at least 1 at its
+    // mode): parameters beyond the doubles' resolution.
+    const double m = (p - 1.0) / (p + q - 2.0);
+    const double f = gen->distr->data.cont.pdf(loc_scale_raw(gen, m), gen->distr) *
+                     (loc_scale_raw(gen, 1.0) - loc_scale_raw(gen, 0.0));
+    if (!(m > 0.0 && m < 1.0 && f > 0.5 && f < INFINITY)) return _morv_cstd_condition_failed();
+  }
   if (variant == 2) {
     if (p > 1.0 && q > 1.0) {
       CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_beta_b1prs, 0);

@@ -57,7 +57,7 @@ double chru(MORV_GEN *gen) {
 
 extern "C" {
 
-double _morv_stdgen_sample_chi_chru(MORV_GEN *gen) { return chru(gen); }
+double _morv_stdgen_sample_chi_chru(MORV_GEN *gen) { return _morv_cstd_finite(gen, chru(gen)); }
 
 int _morv_stdgen_chi_init(MORV_PAR *par, MORV_GEN *gen) {
   const int ok = _morv_cstd_distr(par, gen)->data.cont.params[0] >= 1.0;

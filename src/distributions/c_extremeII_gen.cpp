@@ -8,4 +8,17 @@ double inverse(const MORV_GEN *gen, double U) {
 }
 } // namespace
 
-MORV_INVERSION_GENERATOR(extremeII, inverse)
+extern "C" double _morv_stdgen_sample_extremeII_inv(MORV_GEN *gen) {
+  return inversion_sample<inverse>(gen);
+}
+
+// A shape k so small that the law lies mostly below the smallest or above
+// the largest double (F(DBL_MIN) and F(DBL_MAX) of the standard law almost
+// equal) is refused.
+extern "C" int _morv_stdgen_extremeII_init(MORV_PAR *par, MORV_GEN *gen) {
+  const double k = _morv_cstd_distr(par, gen)->data.cont.params[0];
+  const double inside = std::exp(-std::exp(-k * 709.78)) - std::exp(-std::exp(k * 708.39));
+  if (!(inside >= 0.99)) return _morv_cstd_condition_failed();
+  return inversion_init(par, gen, _morv_stdgen_sample_extremeII_inv,
+                        "_morv_stdgen_sample_extremeII_inv");
+}

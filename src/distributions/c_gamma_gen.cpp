@@ -13,8 +13,9 @@ constexpr int kNParams = 8;
 #define GP CSTD_GEN(gen)->gen_param
 
 // beta x + gamma unless only alpha is stored
-inline double loc_scale(const MORV_GEN *gen, double x) {
-  return gen->distr->data.cont.n_params == 1 ? x : GAMMA_PARAM(1) * x + GAMMA_PARAM(2);
+inline double loc_scale(MORV_GEN *gen, double x) {
+  return _morv_cstd_finite(
+      gen, gen->distr->data.cont.n_params == 1 ? x : GAMMA_PARAM(1) * x + GAMMA_PARAM(2));
 }
 
 /* ---- GS ------------------------------------------------------------------ */
@@ -132,16 +133,17 @@ void gll_setup(MORV_GEN *gen) {
   g[0] = alpha > 1.0 ? std::sqrt(2.0 * alpha - 1.0) : alpha;
   g[1] = alpha - 1.386294361;
   g[2] = alpha + g[0];
+  g[3] = 1.0 / g[0]; // infinite for an alpha below the doubles' range: refused
 }
 
 double gll(MORV_GEN *gen) {
   const double alpha = GAMMA_PARAM(0);
-  const double aa = GP[0], bb = GP[1], cc = GP[2];
+  const double bb = GP[1], cc = GP[2], inv_aa = GP[3];
   for (long trial = 0; trial < kCstdMaxTrials; ++trial) {
     const double u = _morv_cstd_u(gen);
     const double v = _morv_cstd_u(gen);
     if (u <= 0.0) continue; // the point 0 of a zero-probability uniform
-    const double y = std::log(u / (1.0 - u)) / aa;
+    const double y = std::log(u / (1.0 - u)) * inv_aa;
     const double x = alpha * std::exp(y);
     const double z = u * u * v;
     const double r = bb + cc * y - x;

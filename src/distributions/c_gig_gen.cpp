@@ -29,6 +29,10 @@ int setup(MORV_GEN *gen) {
   double *g = _morv_cstd_gen_param(gen, 10);
   const double h = 0.5 * (theta - 1.0);
   g[H] = h;
+  // the family's density (not normalised) must not vanish at its mode:
+  // else the parameters lie beyond double precision (a NaN refuses them)
+  const MORV_DISTR *d = gen->distr;
+  if (!(d->data.cont.pdf(ETA * gig_mode(theta, omega), d) > 0.0)) g[H] = NAN;
   if (theta <= 1.0 && omega <= 1.0) {
     const double k = -0.25 * omega;
     const double xm = gig_mode(theta, omega);
@@ -96,7 +100,9 @@ double gigru(MORV_GEN *gen) {
 
 extern "C" {
 
-double _morv_stdgen_sample_gig_gigru(MORV_GEN *gen) { return ETA * gigru(gen); }
+double _morv_stdgen_sample_gig_gigru(MORV_GEN *gen) {
+  return _morv_cstd_finite(gen, ETA * gigru(gen));
+}
 
 int _morv_stdgen_gig_init(MORV_PAR *par, MORV_GEN *gen) {
   const int ok = _morv_cstd_distr(par, gen)->data.cont.params[0] > 0.0;

@@ -15,9 +15,9 @@ constexpr double kPi = 3.14159265358979323846;
 inline double u01(MORV_GEN *gen) { return _morv_cstd_u(gen); }
 
 // mu + sigma z when the family stores its parameters
-inline double loc_scale(const MORV_GEN *gen, double z) {
+inline double loc_scale(MORV_GEN *gen, double z) {
   const morv_distr_cont &D = gen->distr->data.cont;
-  return D.n_params > 0 ? D.params[0] + D.params[1] * z : z;
+  return _morv_cstd_finite(gen, D.n_params > 0 ? D.params[0] + D.params[1] * z : z);
 }
 
 // Acceptance-complement ratio; most variates need one uniform number.

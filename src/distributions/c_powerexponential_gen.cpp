@@ -38,7 +38,9 @@ double epd(MORV_GEN *gen) {
 
 extern "C" {
 
-double _morv_stdgen_sample_powerexponential_epd(MORV_GEN *gen) { return epd(gen); }
+double _morv_stdgen_sample_powerexponential_epd(MORV_GEN *gen) {
+  return _morv_cstd_finite(gen, epd(gen));
+}
 
 int _morv_stdgen_powerexponential_init(MORV_PAR *par, MORV_GEN *gen) {
   const int ok = _morv_cstd_distr(par, gen)->data.cont.params[0] >= 1.0;

@@ -10,7 +10,7 @@ double _morv_stdgen_sample_slash_slash(MORV_GEN *gen) {
   const double z = normal->sample.cont(normal);
   for (int i = 0; i < kCstdMaxRedraws; ++i) {
     const double u = _morv_cstd_u(gen);
-    if (u > 0.0) return z / u; // z/0 would be infinite
+    if (u > 0.0) return _morv_cstd_finite(gen, z / u); // z/0 would be infinite
   }
   return _morv_cstd_no_progress(gen);
 }

@@ -57,8 +57,10 @@ double trouo(MORV_GEN *gen) {
 
 extern "C" {
 
-double _morv_stdgen_sample_student_tpol(MORV_GEN *gen) { return tpol(gen); }
-double _morv_stdgen_sample_student_trouo(MORV_GEN *gen) { return trouo(gen); }
+double _morv_stdgen_sample_student_tpol(MORV_GEN *gen) { return _morv_cstd_finite(gen, tpol(gen)); }
+double _morv_stdgen_sample_student_trouo(MORV_GEN *gen) {
+  return _morv_cstd_finite(gen, trouo(gen));
+}
 
 int _morv_stdgen_student_init(MORV_PAR *par, MORV_GEN *gen) {
   switch (_morv_cstd_variant(par, gen)) {

@@ -1,6 +1,7 @@
 // CSTD: runs the special generators of the standard continuous families,
 // chosen by variant number; the inversion generators also sample on a
 // truncated domain.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -70,6 +71,12 @@ int check_domain(MORV_GEN *gen) {
   return MORV_OK;
 }
 
+// the sampler of a generator whose loop made no progress: every call reports
+double switched_off(MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "generator switched off");
+  return _morv_sample_cont_error(gen);
+}
+
 void cstd_free(MORV_GEN *gen) {
   if (gen == nullptr) return;
   if (gen->method != MORV_METH_CSTD) {
@@ -93,9 +100,84 @@ MORV_GEN *cstd_clone(const MORV_GEN *gen) {
   return clone;
 }
 
+// Location and scale of the families that have them (scale 0: none).
+void loc_scale_of(const MORV_DISTR *distr, double *loc, double *scale) {
+  const morv_distr_cont &D = distr->data.cont;
+  const double *p = D.params;
+  const int n = D.n_params;
+  *loc = 0.0;
+  *scale = 0.0;
+  switch (distr->id) {
+  case MORV_DISTR_NORMAL:
+  case MORV_DISTR_CAUCHY:
+  case MORV_DISTR_EXTREME_I:
+  case MORV_DISTR_LAPLACE:
+  case MORV_DISTR_LOGISTIC:
+    if (n > 0) *loc = p[0], *scale = p[1];
+    break;
+  case MORV_DISTR_EXPONENTIAL:
+    if (n > 0) *loc = p[1], *scale = p[0];
+    break;
+  case MORV_DISTR_EXTREME_II:
+  case MORV_DISTR_GAMMA:
+    if (n == 3)
+      *loc = p[1 + (distr->id == MORV_DISTR_GAMMA)],
+      *scale = p[2 - (distr->id == MORV_DISTR_GAMMA)];
+    break;
+  case MORV_DISTR_WEIBULL:
+    if (n == 3) *loc = p[2], *scale = p[1];
+    break;
+  case MORV_DISTR_BETA:
+  case MORV_DISTR_UNIFORM: {
+    const int i = distr->id == MORV_DISTR_BETA ? 2 : 0;
+    if (distr->id == MORV_DISTR_UNIFORM || n == 4) *loc = p[i], *scale = p[i + 1] - p[i];
+    break;
+  }
+  case MORV_DISTR_LOMAX: *scale = p[1]; break;
+  case MORV_DISTR_PARETO: *scale = p[0]; break;
+  case MORV_DISTR_GIG: *scale = p[2]; break;
+  default: break;
+  }
+}
+
+// Parameters whose variates double precision cannot hold: a scale below the
+// normal doubles (the variates underflow), so large that ordinary
+// standardised values overflow, or lost in the rounding of the location.
+bool loc_scale_resolved(const MORV_DISTR *distr) {
+  double loc, scale;
+  loc_scale_of(distr, &loc, &scale);
+  if (scale == 0.0) return true;
+  constexpr double kMin = std::numeric_limits<double>::min();
+  constexpr double kMax = std::numeric_limits<double>::max() * 0x1p-64;
+  return scale >= kMin && scale <= kMax && scale >= std::fabs(loc) * 0x1p-40;
+}
+
+// The special generator for the distribution's parameters: its set-up, and
+// constants that are all finite (parameters beyond what a generator's
+// formulas hold in double precision make some infinite or NaN, after which
+// no trial would be accepted).
+int setup_special(MORV_GEN *gen) {
+  morv_cstd_gen *G = CSTD_GEN(gen);
+  G->is_inversion = 0;
+  if (int rc = DISTR.init_special(nullptr, gen)) return rc;
+  bool finite = loc_scale_resolved(gen->distr);
+  for (int i = 0; G->gen_param && i < G->n_gen_param; ++i)
+    finite = finite && std::isfinite(G->gen_param[i]);
+  // a density that is 0 at its mode inside the domain: the parameters lie
+  // beyond what double precision resolves, the variates would be too
+  const double mode = DISTR.mode;
+  if ((gen->distr->set & MORV_DS_MODE) && DISTR.pdf && mode > DISTR.domain[0] &&
+      mode < DISTR.domain[1] && !(DISTR.pdf(mode, gen->distr) > 0.0))
+    finite = false;
+  if (!finite) {
+    _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "parameters out of the generator's range");
+    return MORV_ERR_GEN_CONDITION;
+  }
+  return MORV_OK;
+}
+
 int cstd_reinit(MORV_GEN *gen) {
-  CSTD_GEN(gen)->is_inversion = 0;
-  if (cont_of(gen->distr).init_special(nullptr, gen) != MORV_OK) {
+  if (setup_special(gen) != MORV_OK) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "parameters");
     return MORV_ERR_GEN_DATA;
   }
@@ -153,7 +235,7 @@ MORV_GEN *cstd_init(MORV_PAR *par) {
   gen->info = cstd_info;
   _morv_par_free(par);
 
-  if (DISTR.init_special(nullptr, gen) != MORV_OK) {
+  if (setup_special(gen) != MORV_OK) {
     _morv_error(gen->genid, MORV_ERR_GEN_DATA, "variant for special generator");
     cstd_free(gen);
     return nullptr;
@@ -282,7 +364,7 @@ int _morv_cstd_condition_failed(void) {
 void _morv_cstd_set_sampler(MORV_GEN *gen, double (*sample)(MORV_GEN *), const char *name,
                             int is_inversion) {
   morv_cstd_gen *G = CSTD_GEN(gen);
-  gen->sample.cont = sample;
+  _morv_gen_set_sampler_cont(gen, sample, nullptr);
   G->sample_routine_name = name;
   if (is_inversion) G->is_inversion = 1;
 }
@@ -326,8 +408,22 @@ int _morv_cstd_make_normal_aux(MORV_GEN *gen) {
 }
 
 double _morv_cstd_no_progress(MORV_GEN *gen) {
+  // reported once: the generator is switched off, so that further calls
+  // do not run through the whole bound again
   _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "no variate accepted: uniform generator stuck?");
+  _morv_gen_set_sampler_cont(gen, switched_off, nullptr);
   return kInf;
+}
+
+double _morv_cstd_not_finite(MORV_GEN *gen, double x) {
+  // the error value of a generator switched off by a loop without progress
+  if (gen->sample.cont == switched_off) return x;
+  if (std::isnan(x)) {
+    _morv_error(gen->genid, MORV_ERR_NAN, "variate is NaN");
+    return kInf;
+  }
+  _morv_warning(gen->genid, MORV_ERR_GEN_SAMPLING, "variate beyond the range of doubles");
+  return x > 0.0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
 }
 
 } // extern "C"

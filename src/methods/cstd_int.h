@@ -55,6 +55,10 @@ int _morv_cstd_make_normal_aux(MORV_GEN *gen);
    numbers every trial rejects): error MORV_ERR_GEN_SAMPLING; +infinity. */
 double _morv_cstd_no_progress(MORV_GEN *gen);
 
+/* A variate that is not finite: beyond the range of doubles (reported, the
+   largest double of its sign returned) or NaN (reported, +infinity). */
+double _morv_cstd_not_finite(MORV_GEN *gen, double x);
+
 #ifdef __cplusplus
 }
 #endif
@@ -90,15 +94,18 @@ inline double _morv_cstd_inversion_u(MORV_GEN *gen) {
   return -1.0;
 }
 
+/* every variate leaves a sampler through this test */
+inline double _morv_cstd_finite(MORV_GEN *gen, double x) {
+  if (__builtin_expect(x - x == 0.0, 1)) return x; // finite
+  return _morv_cstd_not_finite(gen, x);
+}
+
 /* A variate of an inversion generator kept inside the (truncated) domain,
-   where rounding of F^-1(F(x)) could leave it, and finite: a variate beyond
-   the range of doubles is the largest double of its sign. */
-inline double _morv_cstd_in_domain(const MORV_GEN *gen, double x) {
-  constexpr double kMax = 1.7976931348623157e308;
+   where rounding of F^-1(F(x)) could leave it. */
+inline double _morv_cstd_in_domain(MORV_GEN *gen, double x) {
   const double *t = gen->distr->data.cont.trunc;
-  const double lo = t[0] < -kMax ? -kMax : t[0];
-  const double hi = t[1] > kMax ? kMax : t[1];
-  return x < lo ? lo : (x > hi ? hi : x);
+  x = x < t[0] ? t[0] : (x > t[1] ? t[1] : x);
+  return _morv_cstd_finite(gen, x);
 }
 
 #endif

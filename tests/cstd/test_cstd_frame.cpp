@@ -477,3 +477,56 @@ TEST(CstdInfo, TextWithAndWithoutHelp) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- parameters beyond double precision -----------------------------------
+
+TEST(CstdRange, ParametersTheDoublesCannotResolveAreRefused) {
+  ReportRecorder rec;
+  struct Row {
+    const char *label;
+    MORV_DISTR *(*family)(const double *, int);
+    std::vector<double> params;
+    int variant;
+  } rows[] = {
+      {"location absorbs the scale", morv_distr_gamma, {2, 1, 1e300}, 0},
+      {"scale below the normal doubles", morv_distr_weibull, {2, 5e-324, 0}, 0},
+      {"scale overflows ordinary variates", morv_distr_cauchy, {0, 1e300}, 0},
+      {"beta mode density lost", morv_distr_beta, {2, 1e300}, 0},
+      {"beta mode at an end", morv_distr_beta, {1e300, 3}, 2},
+      {"lomax constant underflows", morv_distr_lomax, {2, 1e-300}, 0},
+      {"gig density zero everywhere", morv_distr_gig, {1.5, 1e9}, 0},
+      {"extremeII mass beyond the doubles", morv_distr_extremeII, {1e-20}, 0},
+      {"gamma GLL shape below the doubles", morv_distr_gamma, {5e-324}, 2},
+  };
+  for (const Row &r : rows) {
+    auto d = own(r.family(r.params.data(), static_cast<int>(r.params.size())));
+    ASSERT_TRUE(d) << r.label;
+    rec.clear();
+    EXPECT_EQ(cstd_gen(d.get(), r.variant, nullptr), nullptr) << r.label;
+    EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION)) << r.label;
+    EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "variant for special generator")) << r.label;
+  }
+}
+
+TEST(CstdRange, VariatesBeyondTheDoublesAreReported) {
+  // pareto with a = 0.002: about a quarter of the law lies above DBL_MAX
+  ReportRecorder rec;
+  const double params[] = {1.0, 0.002};
+  auto pareto = own(morv_distr_pareto(params, 2));
+  auto urng = own(morvtest::mt_urng(6));
+  auto gen = own(cstd_gen(pareto.get(), 0, urng.get()));
+  ASSERT_TRUE(gen);
+  int at_max = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const double x = morv_sample_cont(gen.get());
+    ASSERT_TRUE(std::isfinite(x) && x >= 1.0);
+    at_max += x == std::numeric_limits<double>::max();
+  }
+  EXPECT_GT(at_max, 300);
+  EXPECT_EQ(static_cast<int>(rec.size()), at_max);
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_SAMPLING, "variate beyond the range of doubles"));
+}
+
+} // namespace

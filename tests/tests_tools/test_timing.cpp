@@ -2,7 +2,7 @@
 // cached reference timings, the total-time estimate and its refusals, and the
 // texts and reports of the combined run.
 #include <cmath>
-#include <regex>
+#include <cstdlib>
 #include <string>
 
 #include "tests_tools/tools_test.h"
@@ -18,6 +18,23 @@ void warm_up_references() {
   ASSERT_GT(morv_test_timing_uniform(par, 5), 0.0);
   ASSERT_GT(morv_test_timing_exponential(par, 5), 0.0);
   morv_par_free(par);
+}
+
+// the three numbers of a row of the timing table ("%#g \t %#g \t %#g"
+// after its label); empty when the row has another form
+std::vector<double> table_row(const std::string &line, const std::string &label) {
+  if (line.rfind(label, 0) != 0) return {};
+  std::vector<double> values;
+  std::string rest = line.substr(label.size());
+  for (int i = 0; i < 3; ++i) {
+    const size_t sep = rest.find(" \t ");
+    const std::string field = rest.substr(0, sep);
+    char *end = nullptr;
+    values.push_back(std::strtod(field.c_str(), &end));
+    if (field.empty() || *end != '\0' || (i < 2) == (sep == std::string::npos)) return {};
+    rest = sep == std::string::npos ? "" : rest.substr(sep + 3);
+  }
+  return values;
 }
 
 MORV_PAR *dgt_par(MORV_DISTR **discr, MORV_URNG *urng) {
@@ -66,20 +83,30 @@ TEST(Timing, StagedRunDrawsTenToTheKAndPrintsItsTable) {
     EXPECT_GE(sample, 0.0);
 
     const std::string text = out.text();
-    const std::string num = "[0-9.e+-]+|inf|nan|-nan";
-    const std::string row = "(" + num + ") \\t (" + num + ") \\t (" + num + ")\\n";
-    std::string pattern = "\\nTIMING:\\t\\t    usec \\t relative to \\t relative to\\n"
-                          "\\t\\t\\t\\t uniform\\t exponential\\n\\n"
-                          "   setup time:\\t    " +
-                          row + "   generation time: " + row +
-                          "\\n   average generation time for samplesize:\\n";
+    std::string head = "\nTIMING:\t\t    usec \t relative to \t relative to\n"
+                       "\t\t\t\t uniform\t exponential\n\n";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    std::vector<std::string> prefixes = {"   setup time:\t    ", "   generation time: "};
     for (int j = 1; j <= k; ++j)
-      pattern += "\\t10\\^" + std::to_string(j) + ":\\t    " + row;
-    EXPECT_TRUE(std::regex_match(text, std::regex(pattern))) << text;
+      prefixes.push_back("\t10^" + std::to_string(j) + ":\t    ");
+    size_t pos = head.size();
+    std::vector<std::vector<double>> rows;
+    for (size_t i = 0; i < prefixes.size(); ++i) {
+      if (i == 2) {
+        const std::string mid = "\n   average generation time for samplesize:\n";
+        ASSERT_EQ(text.compare(pos, mid.size(), mid), 0) << text;
+        pos += mid.size();
+      }
+      const size_t end = text.find('\n', pos);
+      ASSERT_NE(end, std::string::npos);
+      rows.push_back(table_row(text.substr(pos, end - pos), prefixes[i]));
+      ASSERT_EQ(rows.back().size(), 3u) << text.substr(pos, end - pos);
+      pos = end + 1;
+    }
+    EXPECT_EQ(pos, text.size());
     // the first column of the first rows are the times handed back
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("setup time:\\t    (" + num + ") ")));
-    EXPECT_NEAR(std::stod(m[1]), setup, 1e-3 * (setup + 1));
+    EXPECT_NEAR(rows[0][0], setup, 1e-3 * (setup + 1));
+    EXPECT_NEAR(rows[1][0], sample, 1e-3 * (sample + 1));
     morv_free(gen);
     morv_distr_free(discr);
   }
@@ -118,7 +145,8 @@ TEST(Timing, TotalTimeEstimate) {
   ASSERT_NE(gen, nullptr);
   morv_free(gen);
 
-  MORV_PAR *par2 = dgt_par(&discr, morv_get_default_urng());
+  MORV_DISTR *discr2;
+  MORV_PAR *par2 = dgt_par(&discr2, morv_get_default_urng());
   for (int size : {0, -3}) {
     rec.clear();
     EXPECT_EQ(morv_test_timing_total(par2, size, 0.01), -1.0);
@@ -131,6 +159,7 @@ TEST(Timing, TotalTimeEstimate) {
   EXPECT_EQ(morv_test_timing_total(nullptr, 10, 0.01), -1.0);
   EXPECT_TRUE(rec.has(MORV_ERR_NULL_POINTER));
   morv_par_free(par2);
+  morv_distr_free(discr2);
   morv_distr_free(discr);
 }
 

@@ -424,3 +424,84 @@ TEST(PrintSample, RowsOfEachKindMatchTheirFormats) {
 }
 
 } // namespace
+
+/* ---- rank correlation -------------------------------------------------- */
+
+namespace {
+
+TEST(RankCorrelation, AgreesWithTwoPassComputationAndTheNormalFormula) {
+  ReportRecorder rec;
+  const double covar[] = {1.0, 0.5, 0.0, 0.5, 1.0, 0.0, 0.0, 0.0, 1.0};
+  Replay r(23);
+  Multinormal mn(3, nullptr, covar, r.urng);
+  constexpr int kN = 100000;
+  morv_urng_reset(r.urng);
+  double rc[9];
+  Capture out;
+  ASSERT_EQ(morv_test_cvec_rankcorr(rc, mn.gen, kN, 1, out.file()), MORV_OK);
+
+  morv_urng_reset(r.urng);
+  std::vector<std::vector<double>> u(3);
+  for (int i = 0; i < kN; ++i) {
+    double x[3];
+    Multinormal::sample(mn.gen, x);
+    for (int k = 0; k < 3; ++k)
+      u[static_cast<size_t>(k)].push_back(Phi(x[k]));
+  }
+  auto pearson = [&](size_t a, size_t b) {
+    double ma = 0, mb = 0;
+    for (int i = 0; i < kN; ++i) {
+      ma += u[a][static_cast<size_t>(i)] / kN;
+      mb += u[b][static_cast<size_t>(i)] / kN;
+    }
+    double sab = 0, saa = 0, sbb = 0;
+    for (int i = 0; i < kN; ++i) {
+      const double da = u[a][static_cast<size_t>(i)] - ma, db = u[b][static_cast<size_t>(i)] - mb;
+      sab += da * db;
+      saa += da * da;
+      sbb += db * db;
+    }
+    return sab / std::sqrt(saa * sbb);
+  };
+  for (size_t a = 0; a < 3; ++a)
+    for (size_t b = 0; b < 3; ++b)
+      EXPECT_NEAR(rc[3 * a + b], a == b ? 1.0 : pearson(a, b), 1e-10) << a << b;
+  // Spearman's correlation of a normal pair with correlation rho: 6/pi asin(rho/2)
+  EXPECT_NEAR(rc[1], 6.0 / M_PI * std::asin(0.25), 0.01);
+  EXPECT_NEAR(rc[2], 0.0, 0.01);
+  EXPECT_EQ(rc[1], rc[3]);
+
+  const std::string text = out.text();
+  EXPECT_EQ(text.rfind("\nRank correlations of random vector:\n", 0), 0u);
+  EXPECT_NE(text.find(": rank correlation =\n"), std::string::npos);
+  EXPECT_EQ(occurrences(text, "(" /* one line per row */), 3);
+  EXPECT_EQ(rec.size(), 0u);
+}
+
+TEST(RankCorrelation, Refusals) {
+  ReportRecorder rec;
+  double rc[4];
+  MORV_DISTR *plain = morv_distr_cvec_new(2);
+  morv_distr_set_name(plain, "plain");
+  MORV_GEN *gen = fake_gen(MORV_METH_VNROU, plain, morv_get_default_urng());
+  gen->sample.cvec = Multinormal::sample_plain;
+  Replay r(1);
+  VectorGen empirical(r.urng);
+
+  EXPECT_EQ(morv_test_cvec_rankcorr(rc, nullptr, 10, 0, nullptr), MORV_ERR_NULL_POINTER);
+  EXPECT_EQ(morv_test_cvec_rankcorr(rc, empirical.gen, 10, 0, nullptr), MORV_ERR_GENERIC);
+  EXPECT_EQ(rec.last().reason, "rank correlation coefficients cannot be computed");
+  EXPECT_EQ(morv_test_cvec_rankcorr(rc, gen, 10, 0, nullptr), MORV_ERR_DISTR_INCOMPLETE);
+  EXPECT_EQ(rec.last().objid, "plain");
+  EXPECT_EQ(rec.last().reason, "marginal distributions");
+  MORV_DISTR *nocdf = morv_distr_cont_new();
+  morv_distr_cvec_set_marginals(plain, nocdf);
+  EXPECT_EQ(morv_test_cvec_rankcorr(rc, gen, 10, 0, nullptr), MORV_ERR_DISTR_INCOMPLETE);
+  EXPECT_EQ(rec.last().reason, "CDF of continuous marginal");
+  EXPECT_EQ(rec.size(), 4u);
+  morv_free(gen);
+  morv_distr_free(nocdf);
+  morv_distr_free(plain);
+}
+
+} // namespace

@@ -101,6 +101,48 @@ inline double merged_pvalue(const std::vector<double> &counts, const std::vector
   return morvtest::chi2_upper(stat, static_cast<double>(classes.size()) - 1);
 }
 
+// A multinormal generator written in the test: X = mean + L Z with Z standard
+// normal and L the Cholesky factor of the distribution (identity without
+// one); with `ignore_covar` it leaves out L, a generator wrong on purpose.
+struct Multinormal {
+  MORV_DISTR *distr;
+  MORV_GEN *gen = nullptr;
+  Multinormal(int dim, const double *mean, const double *covar, MORV_URNG *urng,
+              bool ignore_covar = false)
+      : distr(morv_distr_cvec_new(dim)) {
+    if (mean) morv_distr_cvec_set_mean(distr, mean);
+    morv_distr_cvec_set_covar(distr, covar);
+    MORV_DISTR *n01 = morv_distr_normal(nullptr, 0);
+    morv_distr_cvec_set_marginals(distr, n01);
+    morv_distr_free(n01);
+    gen = fake_gen(MORV_METH_MVSTD, distr, urng);
+    gen->sample.cvec = ignore_covar ? sample_plain : sample;
+  }
+  ~Multinormal() {
+    morv_free(gen);
+    morv_distr_free(distr);
+  }
+  Multinormal(const Multinormal &) = delete;
+  Multinormal &operator=(const Multinormal &) = delete;
+
+  static int draw(MORV_GEN *g, double *x, bool use_l) {
+    const auto &D = g->distr->data.cvec;
+    const int d = g->distr->dim;
+    std::vector<double> z(static_cast<size_t>(d));
+    for (double &v : z)
+      v = normal_variate(g);
+    for (int i = 0; i < d; ++i) {
+      double s = 0;
+      for (int j = 0; j <= i; ++j)
+        s += (use_l ? D.cholesky[i * d + j] : (i == j)) * z[static_cast<size_t>(j)];
+      x[i] = (D.mean ? D.mean[i] : 0.0) + s;
+    }
+    return MORV_OK;
+  }
+  static int sample(MORV_GEN *g, double *x) { return draw(g, x, true); }
+  static int sample_plain(MORV_GEN *g, double *x) { return draw(g, x, false); }
+};
+
 // A temporary stream; text() gives everything written to it so far.
 class Capture {
 public:
