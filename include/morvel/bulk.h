@@ -19,11 +19,13 @@ extern "C" {
  * the generator's uniform generators are left exactly where those calls would
  * leave them: the same numbers are drawn in the same order, so single and bulk
  * calls can be mixed freely without changing a stream. The call dispatches
- * once and then runs the method's own loop where the method has one; with the
- * library's stream generator that loop steps the generator inline, and a
- * uniform generator with an array routine delivers its numbers in blocks (it
- * must give the same numbers as that many single draws). Methods without a
- * loop of their own are run by a loop of single calls.
+ * once and then runs the method's own loop where the method has one. Such a
+ * loop may take its uniform numbers in blocks, but never more than the
+ * variates still to come are sure to use: the library's stream generator is
+ * stepped inline, a uniform generator with an array routine is asked through
+ * it (which must give the same numbers as that many single draws), any other
+ * is called number by number. Methods without a loop of their own are run by
+ * a loop of single calls.
  *
  * Failures: a null generator is reported with MORV_ERR_NULL_POINTER (and the
  * array, if given, is filled with NaN); a null array with n > 0 is reported

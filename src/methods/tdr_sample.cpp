@@ -143,10 +143,23 @@ template <bool LOG, typename M, typename A> inline double gw_draw(MORV_GEN *gen,
 
 using row_t = morv_tdr_row;
 
+// What the accepted paths of PS and IA read of the generator, held in locals:
+// a loop that stores variates would otherwise load the fields again after
+// every store (a stored double might be one of them).
+struct RowView {
+  double A_total, guide_dsize, U_min, U_range;
+  const row_t *const *row_guide;
+  const double *row_guide_A_cum;
+  int full_range;
+  explicit RowView(const morv_tdr_gen *G)
+      : A_total(G->A_total), guide_dsize(G->guide_dsize), U_min(G->U_min), U_range(G->U_range),
+        row_guide(G->row_guide), row_guide_A_cum(G->row_guide_A_cum), full_range(G->full_range) {}
+};
+
 // the row of the interval for U (as search() on the records)
-inline const row_t *row_search(const morv_tdr_gen *G, double U, double UA) {
-  const auto j = static_cast<std::ptrdiff_t>(U * G->guide_dsize);
-  const row_t *r = G->row_guide[j] + static_cast<std::ptrdiff_t>(UA > G->row_guide_A_cum[j]);
+inline const row_t *row_search(const RowView &T, double U, double UA) {
+  const auto j = static_cast<std::ptrdiff_t>(U * T.guide_dsize);
+  const row_t *r = T.row_guide[j] + static_cast<std::ptrdiff_t>(UA > T.row_guide_A_cum[j]);
   if (__builtin_expect(UA > r->A_cum, 0)) // out of the straight path
     do
       ++r;
@@ -171,18 +184,38 @@ template <bool LOG> inline double ia_point(const row_t *r, double V) {
 inline iv_t *record_of(const morv_tdr_gen *G, const row_t *r) { return G->row_iv[r - G->rows]; }
 
 // PS: the point of the hat for the uniform u and its row
-template <bool LOG> inline double ps_point(const morv_tdr_gen *G, double u, const row_t **row) {
+template <bool LOG> inline double ps_point(const RowView &T, double u, const row_t **row) {
   double U = u, UA;
-  if (__builtin_expect(G->full_range, 1)) // without truncation U = 0 + u*1 = u: the short path
-    UA = u * G->A_total;
+  if (__builtin_expect(T.full_range, 1)) // without truncation U = 0 + u*1 = u: the short path
+    UA = u * T.A_total;
   else {
-    U = G->U_min + u * G->U_range;
+    U = T.U_min + u * T.U_range;
     // U rounded above 1 must not lead the search past the last interval
-    UA = std::min(U * G->A_total, G->A_total);
+    UA = std::min(U * T.A_total, T.A_total);
   }
-  const row_t *r = row_search(G, U, UA);
+  const row_t *r = row_search(T, U, UA);
   *row = r;
   return row_point<LOG>(r, UA - r->A_cum + r->piece.A_hat_right);
+}
+
+// The accepted paths, shared by the single samplers and the passes of the
+// bulk loops. PS: the point X for the uniforms u and W, accepted when W falls
+// below the proportional squeeze of its row r.
+template <bool LOG>
+inline bool ps_accept(const RowView &T, double u, double W, double &X, const row_t *&r) {
+  X = ps_point<LOG>(T, u, &r);
+  return W <= r->sq;
+}
+
+// IA: the point X for the uniform U, accepted at once inside the squeeze;
+// else the row r and V = U*A_total - A_cum go on to the rejection.
+template <bool LOG>
+inline bool ia_accept(const RowView &T, double U, double &X, const row_t *&r, double &V) {
+  const double UA = U * T.A_total;
+  r = row_search(T, U, UA);
+  V = UA - r->A_cum;
+  X = ia_point<LOG>(r, V);
+  return V >= r->ia_lim;
 }
 
 // PS after a point outside the proportional squeeze: the test with the
@@ -200,8 +233,7 @@ template <bool LOG, typename A>
       return kInf;
     const double u = next_aux(aux, gen);
     W = next_aux(aux, gen);
-    X = ps_point<LOG>(TDR_GEN(gen), u, &r);
-    if (W <= r->sq) return X;
+    if (ps_accept<LOG>(RowView(TDR_GEN(gen)), u, W, X, r)) return X;
   }
 }
 
@@ -212,8 +244,8 @@ template <bool LOG, typename M, typename A> inline double ps_draw(MORV_GEN *gen,
   const double u = main();
   const double W = main();
   const row_t *r;
-  const double X = ps_point<LOG>(G, u, &r);
-  if (__builtin_expect(W <= r->sq, 1)) return X; // proportional squeeze
+  double X;
+  if (__builtin_expect(ps_accept<LOG>(RowView(G), u, W, X, r), 1)) return X;
   return ps_rejection<LOG>(G->owner, r, X, W, aux);
 }
 
@@ -227,19 +259,15 @@ template <bool LOG, typename A>
     iv_t *L = record_of(G, r);
     // the part below the hat outside the squeeze, stretched over the interval
     V = (V + L->ia_sqA) * L->ia_inv_rest + L->A_hat_right;
-    const double X = L->x + invert<LOG>(L, V);
+    double X = L->x + invert<LOG>(L, V);
     const double W = next_aux(aux, gen);
     const double fx = _morv_tdr_pdf(gen, X);
     if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
-    G = TDR_GEN(gen);
     const double U = next_aux(aux, gen);
-    const double UA = U * G->A_total;
-    r = row_search(G, U, UA);
-    V = UA - r->A_cum;
-    if (V >= r->ia_lim) return ia_point<LOG>(r, V);
+    if (ia_accept<LOG>(RowView(TDR_GEN(gen)), U, X, r, V)) return X;
   }
 }
 
@@ -248,12 +276,33 @@ template <bool LOG, typename M, typename A> inline double ia_draw(MORV_GEN *gen,
   if (G->intervals == nullptr) return empty_generator(gen);
   // only G is kept across the uniform: its fields are then one load away
   const double U = main();
-  const double UA = U * G->A_total;
-  const row_t *r = row_search(G, U, UA);
-  const double V = UA - r->A_cum;
-  if (__builtin_expect(V >= r->ia_lim, 1)) // inside the squeeze: accepted at once
-    return ia_point<LOG>(r, V);
+  const row_t *r;
+  double X, V;
+  if (__builtin_expect(ia_accept<LOG>(RowView(G), U, X, r, V), 1)) return X; // inside the squeeze
   return ia_rejection<LOG>(G->owner, r, V, aux);
+}
+
+// Passes of the bulk loops over uniforms already drawn: the accepted paths
+// one variate after another, up to the first variate outside the squeeze;
+// they return how many variates they made.
+template <bool LOG> size_t ia_pass(const RowView &T, const double *u, size_t m, double *x) {
+  for (size_t t = 0; t < m; ++t) {
+    const row_t *r;
+    double X, V;
+    if (__builtin_expect(!ia_accept<LOG>(T, u[t], X, r, V), 0)) return t;
+    x[t] = X;
+  }
+  return m;
+}
+
+template <bool LOG> size_t ps_pass(const RowView &T, const double *u, size_t m, double *x) {
+  for (size_t t = 0; t < m; ++t) {
+    const row_t *r;
+    double X;
+    if (__builtin_expect(!ps_accept<LOG>(T, u[2 * t], u[2 * t + 1], X, r), 0)) return t;
+    x[t] = X;
+  }
+  return m;
 }
 
 // The variants as types: each draws one variate and says how many main
@@ -285,13 +334,83 @@ template <typename D> double sample_one(MORV_GEN *gen) {
 }
 
 // bulk routine: the same draws, with the sources that fit the generators; it
-// stops once a failure replaced the sampling routine
+// stops once a failure replaced the sampling routine (GW)
 template <typename D> size_t sample_many(MORV_GEN *gen, double *x, size_t n) {
   return with_urng_sources(gen, [gen, x, n](auto &main, auto &aux) -> size_t {
     for (size_t i = 0; i < n; ++i) {
       main.ahead(numbers_after(i, n, D::least));
       x[i] = D::draw(gen, main, aux);
       if (__builtin_expect(gen->sample.cont != sample_one<D>, 0)) return i + 1;
+    }
+    return n;
+  });
+}
+
+// Bulk PS and IA: the main uniforms come in blocks (never more than the
+// variates still to come take), and the accepted path runs over a block in
+// one pass. A variate outside the squeeze takes its uniforms from the block
+// and goes the single sampler's way; the numbers of its rejection come from
+// the block too when the auxiliary generator is the main one. body(blk, aux)
+// makes the variates.
+template <typename Body> size_t with_block(MORV_GEN *gen, Body &&body) {
+  double buf[kUrngBlock];
+  UrngBlock blk{gen->urng, buf};
+  if (gen->urng_aux == nullptr || gen->urng_aux == gen->urng) return body(blk, blk);
+  UrngCall aux{gen->urng_aux};
+  return body(blk, aux);
+}
+
+template <bool LOG> size_t ia_many(MORV_GEN *gen, double *x, size_t n) {
+  if (TDR_GEN(gen)->intervals == nullptr) return 0; // single calls report it
+  return with_block(gen, [gen, x, n](UrngBlock &blk, auto &aux) -> size_t {
+    size_t i = 0;
+    while (i < n) {
+      if (blk.pos == blk.len) blk.fill(n - i); // one number per variate at least
+      const morv_tdr_gen *G = TDR_GEN(gen);
+      const RowView T(G);
+      const size_t m = std::min(blk.len - blk.pos, n - i);
+      const size_t t = ia_pass<LOG>(T, blk.buf + blk.pos, m, x + i);
+      blk.pos += t;
+      i += t;
+      if (t == m) continue;
+      const row_t *r; // variate i lies outside the squeeze
+      double X, V;
+      ia_accept<LOG>(T, blk.buf[blk.pos++], X, r, V);
+      blk.ahead(n - i - 1);
+      x[i++] = ia_rejection<LOG>(G->owner, r, V, aux);
+      if (gen->sample.cont != sample_one<IaDraw<LOG>>) return i;
+    }
+    return n;
+  });
+}
+
+template <bool LOG> size_t ps_many(MORV_GEN *gen, double *x, size_t n) {
+  if (TDR_GEN(gen)->intervals == nullptr) return 0; // single calls report it
+  return with_block(gen, [gen, x, n](UrngBlock &blk, auto &aux) -> size_t {
+    size_t i = 0;
+    while (i < n) {
+      if (blk.pos == blk.len) blk.fill(2 * (n - i)); // two numbers per variate at least
+      if (blk.len - blk.pos < 2) { // a variate across the end of the block: the single way
+        blk.ahead(2 * (n - i - 1));
+        x[i++] = ps_draw<LOG>(gen, blk, aux);
+        if (gen->sample.cont != sample_one<PsDraw<LOG>>) return i;
+        continue;
+      }
+      const morv_tdr_gen *G = TDR_GEN(gen);
+      const RowView T(G);
+      const size_t m = std::min((blk.len - blk.pos) / 2, n - i);
+      const size_t t = ps_pass<LOG>(T, blk.buf + blk.pos, m, x + i);
+      blk.pos += 2 * t;
+      i += t;
+      if (t == m) continue;
+      const row_t *r; // variate i lies outside the proportional squeeze
+      double X;
+      const double u = blk.buf[blk.pos], W = blk.buf[blk.pos + 1];
+      blk.pos += 2;
+      ps_accept<LOG>(T, u, W, X, r);
+      blk.ahead(2 * (n - i - 1));
+      x[i++] = ps_rejection<LOG>(G->owner, r, X, W, aux);
+      if (gen->sample.cont != sample_one<PsDraw<LOG>>) return i;
     }
     return n;
   });
@@ -526,17 +645,17 @@ void _morv_tdr_choose_sampler(MORV_GEN *gen) {
     if (verify)
       _morv_gen_set_sampler_cont(gen, sample_ia_check, nullptr);
     else if (log)
-      _morv_gen_set_sampler_cont(gen, sample_one<IaDraw<true>>, sample_many<IaDraw<true>>);
+      _morv_gen_set_sampler_cont(gen, sample_one<IaDraw<true>>, ia_many<true>);
     else
-      _morv_gen_set_sampler_cont(gen, sample_one<IaDraw<false>>, sample_many<IaDraw<false>>);
+      _morv_gen_set_sampler_cont(gen, sample_one<IaDraw<false>>, ia_many<false>);
     break;
   default:
     if (verify)
       _morv_gen_set_sampler_cont(gen, sample_check<false>, nullptr);
     else if (log)
-      _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<true>>, sample_many<PsDraw<true>>);
+      _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<true>>, ps_many<true>);
     else
-      _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<false>>, sample_many<PsDraw<false>>);
+      _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<false>>, ps_many<false>);
   }
   // mapped or truncated: the points go through sample_in_x (and bulk calls
   // through the generic loop)

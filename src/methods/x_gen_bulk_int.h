@@ -46,6 +46,8 @@ inline bool urng_is_stream(const MORV_URNG *urng) { return urng->sample == _morv
 
 constexpr size_t kUrngBlock = 256;
 
+inline void urng_fill(MORV_URNG *urng, double *x, size_t n);
+
 struct UrngBlock {
   MORV_URNG *urng;
   double *buf; // kUrngBlock numbers
@@ -53,23 +55,16 @@ struct UrngBlock {
   size_t later = 0; // numbers that the variates after the current one will take at least
 
   double operator()() {
-    if (pos == len) refill();
+    if (pos == len) fill(later + 1); // the number asked for now, and what is sure to follow
     return buf[pos++];
   }
   // the loop, before each variate: the variates after it take at least this many
   void ahead(size_t numbers) { later = numbers; }
-
-  [[gnu::noinline]] void refill() {
-    // the number asked for now, and what the later variates will take
-    const size_t want = std::min(kUrngBlock, later + 1);
-    const int got = urng->sample_array(urng->state, buf, static_cast<int>(want));
+  // a new block of at most `most` numbers (at least one), the last one used up
+  void fill(size_t most) {
+    len = std::max<size_t>(1, std::min(kUrngBlock, most));
+    urng_fill(urng, buf, len);
     pos = 0;
-    if (got > 0) {
-      len = std::min(static_cast<size_t>(got), want);
-    } else { // the array routine gave nothing: one number the plain way
-      buf[0] = urng->sample(urng->state);
-      len = 1;
-    }
   }
 };
 
