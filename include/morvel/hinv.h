@@ -20,7 +20,7 @@ extern "C" {
  *        derivative of the distribution function (the same normalisation).
  * @return the parameter object (freed by `morv_init` or `morv_par_free`) with order 3 when
  *         the distribution has a density and 1 otherwise, u-resolution 1e-10, guide factor
- *         1, boundary (-1e20, 1e20) and at most 1000000 intervals; null after an error:
+ *         4, boundary (-1e20, 1e20) and at most 1000000 intervals; null after an error:
  *         `MORV_ERR_NULL_POINTER`, `MORV_ERR_DISTR_INVALID` (not continuous univariate),
  *         `MORV_ERR_DISTR_INCOMPLETE` ("CDF").
  */
@@ -81,7 +81,8 @@ int morv_hinv_set_cpoints(MORV_PAR *par, const double *cpoints, int n_cpoints);
 int morv_hinv_set_boundary(MORV_PAR *par, double left, double right);
 
 /**
- * Sets the size of the guide table relative to the number of intervals (default 1).
+ * Sets the size of the guide table relative to the number of intervals (default 4: a
+ * larger table makes the search after the look-up shorter).
  *
  * @param par a HINV parameter object.
  * @param factor the relative size, at least 0 (0 gives a guide table of one entry).

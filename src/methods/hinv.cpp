@@ -82,7 +82,9 @@ MORV_PAR *morv_hinv_new(const MORV_DISTR *distr) {
   morv_hinv_par *P = HINV_PAR(par);
   P->order = distr->data.cont.pdf ? 3 : 1;
   P->u_resolution = 1.e-10;
-  P->guide_factor = 1.;
+  // four guide entries per interval: the row search after the look-up then
+  // rarely takes a step, each of which is a poorly predictable branch
+  P->guide_factor = 4.;
   P->boundary[0] = -1.e20;
   P->boundary[1] = 1.e20;
   P->cpoints = nullptr;

@@ -111,7 +111,7 @@ TEST_F(Hinv, SettersRefuseBadValuesAndKeepThePrevious) {
 
   EXPECT_EQ(morv_hinv_set_guidefactor(par, -0.5), MORV_ERR_PAR_SET_FAILED);
   EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "guide table size < 0"));
-  EXPECT_EQ(P->guide_factor, 1.);
+  EXPECT_EQ(P->guide_factor, 4.);
   EXPECT_EQ(morv_hinv_set_max_intervals(par, 999), MORV_ERR_PAR_SET_FAILED);
   EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "maximum number of intervals < 1000"));
   EXPECT_EQ(P->max_intervals, 1000000);
