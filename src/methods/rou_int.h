@@ -8,6 +8,10 @@
 #include "methods/x_gen_int.h"
 
 #ifdef __cplusplus
+#include <cmath>
+#endif
+
+#ifdef __cplusplus
 
 /* trials of one draw before a sampler gives up: with any usable hat the
    chance of reaching it is nil, so reaching it means the density, its mode or
@@ -80,6 +84,69 @@ static inline bool _morv_rou_check_distr(const MORV_DISTR *distr, const char *na
 static inline double _morv_rou_too_many_trials(const MORV_GEN *gen) {
   _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many trials: hat or density wrong");
   return __builtin_inf();
+}
+
+/* SROU and SSR: the mode (found numerically when missing) and the area below
+   the density must be known, the mode is put into the domain; the code
+   reported, or MORV_OK */
+static inline int _morv_rou_check_mode_area(MORV_GEN *gen, const char *name) {
+  MORV_DISTR *distr = gen->distr;
+  morv_distr_cont &D = distr->data.cont;
+  if (!(distr->set & MORV_DS_MODE)) {
+    _morv_warning(name, MORV_ERR_DISTR_INCOMPLETE, "mode: try finding it (numerically)");
+    if (morv_distr_cont_upd_mode(distr) != MORV_OK) {
+      _morv_error(name, MORV_ERR_DISTR_INCOMPLETE, "mode");
+      return MORV_ERR_DISTR_INCOMPLETE;
+    }
+  }
+  if (!(distr->set & MORV_DS_PDFAREA) && morv_distr_cont_upd_pdfarea(distr) != MORV_OK) {
+    _morv_error(name, MORV_ERR_DISTR_INCOMPLETE, "area below PDF");
+    return MORV_ERR_DISTR_INCOMPLETE;
+  }
+  if (D.mode < D.domain[0] || D.mode > D.domain[1]) {
+    _morv_warning(name, MORV_ERR_GEN_DATA, "area and/or CDF at mode");
+    D.mode = D.mode < D.domain[0] ? D.domain[0] : D.domain[1];
+  }
+  return MORV_OK;
+}
+
+/* SROU and SSR: the checks of a density at the mode given by a setter or a
+   change call; overflow_id names the source of the overflow warning */
+static inline int _morv_rou_check_pdfatmode(const char *id, const char *overflow_id, double fm) {
+  if (!(fm > 0.)) return _morv_rou_refuse(id, "PDF(mode)");
+  if (!std::isfinite(fm)) return _morv_rou_refuse(overflow_id, "PDF(mode) overflow");
+  return MORV_OK;
+}
+
+/* SROU and SSR: the head and the distribution block of the information text,
+   with the CDF at the mode when known, and the hint on a mode found numerically */
+static inline void _morv_rou_info_distr(MORV_GEN *gen, int help, bool has_Fmode, double Fmode) {
+  morv_textbuf *info = gen->info_text;
+  const MORV_DISTR *distr = gen->distr;
+  const morv_distr_cont &D = distr->data.cont;
+  const bool approx = distr->set & MORV_DS_MODE_APPROX;
+  _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
+  _morv_textbuf_append(info, "distribution:\n");
+  _morv_distr_info_typename(gen);
+  _morv_textbuf_append(info, "   functions = PDF\n");
+  _morv_textbuf_append(info, "   domain    = (%g, %g)\n", D.domain[0], D.domain[1]);
+  _morv_textbuf_append(info, "   mode      = %g   %s\n", D.mode, approx ? "[numeric.]" : "");
+  _morv_textbuf_append(info, "   area(PDF) = %g\n", D.area);
+  if (has_Fmode)
+    _morv_textbuf_append(info, "   F(mode)   = %g\n", Fmode);
+  else
+    _morv_textbuf_append(info, "   F(mode)   = [unknown]\n");
+  if (help && approx)
+    _morv_textbuf_append(info, "\n[ Hint: %s ]\n", "You may provide the \"mode\"");
+  _morv_textbuf_append(info, "\n");
+}
+
+/* SROU and SSR: the hint on the CDF at the mode */
+static inline void _morv_rou_info_cdfatmode_hint(MORV_GEN *gen, bool has_Fmode) {
+  if (!has_Fmode)
+    _morv_textbuf_append(gen->info_text, "[ Hint: %s ]\n",
+                         "You can set \"cdfatmode\" to reduce the rejection constant.");
+  _morv_textbuf_append(gen->info_text, "\n");
 }
 
 #endif

@@ -129,6 +129,22 @@ inline int error_reports(const morvtest::ReportRecorder &rec) {
   return n;
 }
 
+// The goodness-of-fit checks on 10^6 draws, then verify mode switched on by
+// chg_verify for 2 10^5 more draws, which must report nothing.
+inline void expect_exact_and_verify_silent(MORV_GEN *gen, const Law &L,
+                                           morvtest::ReportRecorder &rec,
+                                           int (*chg_verify)(MORV_GEN *, int)) {
+  expect_fit(draw(gen, 1000000), L.cdf, L.left, L.right);
+  EXPECT_EQ(error_reports(rec), 0);
+  rec.clear();
+  ASSERT_EQ(chg_verify(gen, 1), MORV_OK);
+  const std::vector<double> y = draw(gen, 200000);
+  EXPECT_EQ(condition_reports(rec), 0);
+  EXPECT_EQ(error_reports(rec), 0);
+  EXPECT_GT(morvtest::ks_pvalue(y, L.cdf), 1e-4);
+  ASSERT_EQ(chg_verify(gen, 0), MORV_OK);
+}
+
 // a density that counts its evaluations (the law's density underneath)
 struct Counted {
   static inline long calls = 0;
@@ -139,14 +155,14 @@ struct Counted {
   }
 };
 
-// uniform generator that returns 0 every other number (the rest from a
-// seeded engine)
+// uniform generator that returns 0 every third number (the rest from a seeded
+// engine): every position in a trial of two or three uniforms meets a 0
 struct ZeroUrng {
   MORV_URNG *mt;
   long n = 0;
   static double sample(void *state) {
     auto *z = static_cast<ZeroUrng *>(state);
-    return (z->n++ % 2 == 0) ? 0. : morv_urng_sample(z->mt);
+    return (z->n++ % 3 == 0) ? 0. : morv_urng_sample(z->mt);
   }
 };
 

@@ -57,20 +57,12 @@ TEST_P(ArouGof, SampleFollowsTheExactDistributionAndVerifyIsSilent) {
   EXPECT_EQ(error_reports(rec), 0);
   const double ratio0 = morv_arou_get_sqhratio(gen);
 
-  expect_fit(draw(gen, 1000000), L.cdf, L.left, L.right);
+  expect_exact_and_verify_silent(gen, L, rec, morv_arou_chg_verify);
   // the envelope covers the region: its area is at least half the density's
   EXPECT_GE(morv_arou_get_hatarea(gen), 0.5 * L.area * (1 - 1e-12));
   EXPECT_LE(morv_arou_get_squeezearea(gen), 0.5 * L.area * (1 + 1e-12));
   // refinement at rejected points reaches the target ratio
   EXPECT_GE(morv_arou_get_sqhratio(gen), std::min(0.99, ratio0));
-  EXPECT_EQ(error_reports(rec), 0);
-
-  rec.clear();
-  ASSERT_EQ(morv_arou_chg_verify(gen, 1), MORV_OK);
-  const std::vector<double> y = draw(gen, 200000);
-  EXPECT_EQ(condition_reports(rec), 0);
-  EXPECT_EQ(error_reports(rec), 0);
-  EXPECT_GT(morvtest::ks_pvalue(y, L.cdf), 1e-4);
 
   morv_free(gen);
   morv_distr_free(distr);
