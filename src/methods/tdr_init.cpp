@@ -444,6 +444,18 @@ void _morv_tdr_make_rows(MORV_GEN *gen) {
       r.piece.dTfx = iv->dTfx;
       r.piece.ia_inv_sq = inv_sq;
     }
+    // constants that round-off made useless (a degenerate interval) would
+    // give points that are not numbers: such a row accepts nothing at once,
+    // every point goes through the test, which refuses them
+    const bool sound =
+        ratio ? std::isfinite(r.ratio.num_a + r.ratio.num_b + r.ratio.den_a + r.ratio.den_b)
+              : std::isfinite(r.piece.inv_a) && !std::isnan(r.piece.inv_b);
+    if (!sound) {
+      if (ia)
+        r.ia_lim = kInf;
+      else
+        r.sq = 0.;
+    }
   }
   G->rows[n] = G->rows[n - 1];
   G->rows[n].A_cum = kInf;

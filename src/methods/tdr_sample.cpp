@@ -1,6 +1,7 @@
 // TDR sampling: the three variants with and without checks, and the
 // refinement of the hat at rejected points.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -95,6 +96,9 @@ template <bool LOG, typename S> inline int gw_trial(MORV_GEN *gen, S &src, doubl
   V += (!right) * L->A_hat;
   X = P->x + invert<LOG>(P, V);
   const double u = next_aux(src, gen);
+  // a point beyond the largest double (a tail of the hat that heavy) is
+  // no variate: every test below would accept it
+  if (__builtin_expect(!(std::fabs(X) <= DBL_MAX), 0)) return kRejected;
   double fx;
   if (LOG) {
     const double W = u * hat<LOG>(P, X);
@@ -227,7 +231,7 @@ template <bool LOG, typename A>
     morv_tdr_gen *G = TDR_GEN(gen);
     iv_t *L = record_of(G, r);
     const double fx = _morv_tdr_pdf(gen, X);
-    if (W * hat<LOG>(L, X) <= fx) return X;
+    if (W * hat<LOG>(L, X) <= fx && std::fabs(X) <= DBL_MAX) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
@@ -262,7 +266,7 @@ template <bool LOG, typename A>
     double X = L->x + invert<LOG>(L, V);
     const double W = next_aux(aux, gen);
     const double fx = _morv_tdr_pdf(gen, X);
-    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
+    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq)) && std::fabs(X) <= DBL_MAX) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
@@ -517,6 +521,10 @@ template <bool GW> double sample_check(MORV_GEN *gen) {
     const double fx = _morv_tdr_pdf(gen, X);
     const double u = _morv_call_urng(urng);
     check_point(gen, X, h, s, fx, GW);
+    if (!(std::fabs(X) <= DBL_MAX)) { // beyond the largest double: no variate
+      urng = gen->urng_aux;
+      continue;
+    }
     if (GW) {
       const double W = u * h;
       if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
@@ -551,6 +559,10 @@ double sample_ia_check(MORV_GEN *gen) {
     const double h = _morv_tdr_hat_value(gen, L, X);
     const double fx = _morv_tdr_pdf(gen, X);
     check_point(gen, X, h, L->sq * h, fx, false);
+    if (!(std::fabs(X) <= DBL_MAX)) { // beyond the largest double: no variate
+      urng = gen->urng_aux;
+      continue;
+    }
     if (immediate) return X;
     urng = gen->urng_aux;
     const double W = _morv_call_urng(urng);
