@@ -21,6 +21,7 @@
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
 #include "morvel/arou.h"
+#include "morvel/tabl.h"
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
 #include "morvel/nrou.h"
