@@ -19,6 +19,8 @@ constexpr double kMaxGuide = 16777216.;
 // DARS: passes of the set-up, variates drawn after each
 constexpr int kDarsRounds = 5;
 constexpr int kDarsDraws = 10;
+// bound of the passes of one DARS run
+constexpr long kDarsMaxPasses = 10000;
 
 using iv_t = morv_tabl_interval;
 
@@ -115,6 +117,12 @@ bool from_slopes(MORV_GEN *gen, const double *slopes, int n) {
 
 bool from_cpoints(MORV_GEN *gen, const double *cpoints, int n) {
   morv_tabl_gen *G = TABL_GEN(gen);
+  if (!(G->bleft < G->bright)) {
+    // the domain lies beyond the computational boundary: no interval would
+    // carry any of the density
+    _morv_error(gen->genid, MORV_ERR_GEN_DATA, "domain outside computational boundary");
+    return false;
+  }
   iv_t *tail = nullptr;
   double x_prev = G->bleft, f_prev = _morv_tabl_pdf(gen, G->bleft);
   for (int i = 0; i <= n; ++i) {
@@ -169,6 +177,9 @@ bool split_equal_area(MORV_GEN *gen, double area_fract) {
       iv_t *const before = iv->next;
       const int r = _morv_tabl_split(gen, iv, x, fx, MORV_TABL_VARFLAG_SPLIT_POINT);
       if (r != MORV_OK && r != MORV_ERR_SILENT) return false;
+      // a cut at a point of zero density leaves the piece next to xmax with
+      // hat area A_lim up to the rounding of x: the interval is done
+      if (r == MORV_ERR_SILENT) break;
       if (!increasing && iv->next != before) iv = iv->next;
       if (G->n_intervals >= G->max_intervals) {
         _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
@@ -193,9 +204,9 @@ bool run_dars(MORV_GEN *gen) {
     G->A_total += iv->A_hat;
     G->A_squeeze += iv->A_squeeze;
   }
-  // a split of a piece with zero density adds no interval but halves a
-  // width: bounded by the digits of a double for every interval
-  long passes_left = 2100L * (G->max_intervals + 1L);
+  // every pass changes the hat (a new interval, or a piece of zero density
+  // cut off); the bound stops a walk that only cuts crumbs at the rounding edge
+  long passes_left = kDarsMaxPasses;
   while (too_small(G) && G->n_intervals < G->max_intervals && passes_left-- > 0) {
     const double A_limit =
         (G->n_intervals < 2) ? 0. : G->darsfactor * (G->A_total - G->A_squeeze) / G->n_intervals;
@@ -203,10 +214,11 @@ bool run_dars(MORV_GEN *gen) {
     for (iv_t *iv = G->intervals; iv; iv = iv->next) {
       if (G->n_intervals >= G->max_intervals) break;
       if (!(iv->A_hat - iv->A_squeeze > A_limit)) continue;
+      const double A_before = iv->A_hat;
       const int r = _morv_tabl_split(gen, iv, 0., 0., MORV_TABL_VARFLAG_SPLIT_ARC);
-      if (r == MORV_OK || r == MORV_ERR_SILENT)
+      if (r == MORV_OK || (r == MORV_ERR_SILENT && iv->A_hat < A_before))
         ++n_splitted;
-      else
+      else if (r != MORV_ERR_SILENT)
         return false;
       // the walk goes on with the new right-hand piece
     }

@@ -20,6 +20,7 @@ using iv_t = morv_tabl_interval;
 
 [[gnu::cold, gnu::noinline]] double too_many_trials(MORV_GEN *gen) {
   _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many trials: hat or density wrong");
+  gen->sample.cont = _morv_sample_cont_error;
   return kInf;
 }
 
