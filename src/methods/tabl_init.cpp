@@ -261,6 +261,57 @@ bool dars_phase(MORV_GEN *gen) {
 void grow_guide(morv_tabl_gen *G, int capacity) {
   G->guide_capacity = capacity;
   G->guide = static_cast<iv_t **>(_morv_realloc(G->guide, sizeof(iv_t *) * (capacity + 1)));
+  G->row_guide = static_cast<const morv_tabl_row **>(
+      _morv_realloc(G->row_guide, sizeof(morv_tabl_row *) * (capacity + 1)));
+}
+
+void no_tables(morv_tabl_gen *G) {
+  G->guide = nullptr;
+  G->row_guide = nullptr;
+  G->guide_size = G->guide_capacity = 0;
+  G->rows = nullptr;
+  G->rows_capacity = 0;
+}
+
+void free_tables(morv_tabl_gen *G) {
+  free(G->guide);
+  free(G->row_guide);
+  free(G->rows);
+  no_tables(G);
+}
+
+// the rows of immediate acceptance, and their guide table
+void make_rows(morv_tabl_gen *G) {
+  if (G->n_intervals + 1 > G->rows_capacity) {
+    G->rows_capacity = std::max(G->n_intervals + 1, 2 * G->rows_capacity);
+    free(G->rows);
+    G->rows = static_cast<morv_tabl_row *>(_morv_alloc(sizeof(morv_tabl_row) * G->rows_capacity));
+  }
+  int i = 0;
+  for (iv_t *iv = G->intervals; iv; iv = iv->next, ++i) {
+    morv_tabl_row &r = G->rows[i];
+    const bool increasing = iv->xmin < iv->xmax;
+    r.A_cum = iv->A_cum;
+    r.sgn = increasing ? -1. : 1.;
+    r.off = increasing ? iv->A_hat : 0.;
+    r.A_sq = iv->A_squeeze;
+    r.xmin = iv->xmin;
+    r.k = iv->A_squeeze > 0. ? (iv->xmax - iv->xmin) / iv->A_squeeze : 0.;
+    r.iv = iv;
+    r.pad_ = 0.;
+  }
+  // behind the last row one that stops every search
+  G->rows[i] = G->rows[i - 1];
+  G->rows[i].A_cum = kInf;
+  i = 0;
+  const iv_t *iv = G->intervals;
+  for (int j = 0; j <= G->guide_size; ++j) {
+    while (iv != G->guide[j]) {
+      iv = iv->next;
+      ++i;
+    }
+    G->row_guide[j] = G->rows + i;
+  }
 }
 
 } // namespace
@@ -368,6 +419,7 @@ int _morv_tabl_make_guide_table(MORV_GEN *gen) {
   }
   // reached when U * size rounds up to size
   G->guide[G->guide_size] = G->guide[G->guide_size - 1];
+  make_rows(G);
 
   const MORV_DISTR *distr = gen->distr;
   const bool valid = std::isfinite(G->A_total) && std::isfinite(G->A_squeeze) && G->A_total > 0. &&
@@ -403,8 +455,7 @@ MORV_GEN *_morv_tabl_clone(const MORV_GEN *gen) {
   morv_tabl_gen *C = TABL_GEN(clone);
   C->intervals = nullptr;
   C->n_intervals = 0;
-  C->guide = nullptr;
-  C->guide_size = C->guide_capacity = 0;
+  no_tables(C); // the copy builds its own
   iv_t *tail = nullptr;
   for (const iv_t *iv = TABL_GEN(gen)->intervals; iv; iv = iv->next) {
     iv_t *copy = append(clone, &tail, iv->xmax, iv->fmax, iv->xmin, iv->fmin);
@@ -425,8 +476,7 @@ void _morv_tabl_free(MORV_GEN *gen) {
   gen->sample.cont = nullptr;
   morv_tabl_gen *G = TABL_GEN(gen);
   free_intervals(G);
-  free(G->guide);
-  G->guide = nullptr;
+  free_tables(G);
   _morv_gen_free_common(gen);
 }
 
@@ -453,8 +503,7 @@ MORV_GEN *create(MORV_PAR *par) {
     }
   }
   G->A_total = G->A_squeeze = 0.;
-  G->guide = nullptr;
-  G->guide_size = G->guide_capacity = 0;
+  no_tables(G);
   G->intervals = nullptr;
   G->n_intervals = 0;
   G->bleft = P->bleft;

@@ -58,7 +58,22 @@ struct morv_tabl_interval {
   struct morv_tabl_interval *next;
 };
 
+/* Immediate acceptance reads one row per interval, rebuilt with the guide
+   table: for R = A_cum - U A_total the area distance from xmin is
+   t = off + sgn R, below the squeeze when t < A_sq, and then X = xmin + k t. */
+struct morv_tabl_row {
+  double A_cum;
+  double sgn, off;
+  double A_sq;
+  double xmin, k;
+  struct morv_tabl_interval *iv;
+  double pad_;
+};
+
 struct morv_tabl_gen {
+  const struct morv_tabl_row **row_guide; /* guide_size + 1 entries */
+  struct morv_tabl_row *rows;             /* n_intervals + 1 (a closing row) */
+  int rows_capacity;
   double A_total;
   double A_squeeze;
   double bleft, bright;

@@ -72,17 +72,28 @@ struct UrngAuxOf {};
 template <typename S> inline double next_aux(S &aux, const MORV_GEN *) { return aux(); }
 inline double next_aux(UrngAuxOf &, const MORV_GEN *gen) { return _morv_call_urng(gen->urng_aux); }
 
+using row_t = morv_tabl_row;
+
+// the row of the hat area A = U A_total
+inline const row_t *row_search(const morv_tabl_gen *G, double U, double A) {
+  const row_t *r = G->row_guide[static_cast<std::ptrdiff_t>(U * G->guide_size)];
+  r += static_cast<std::ptrdiff_t>(A > r->A_cum); // the usual step, without a branch
+  if (__builtin_expect(A > r->A_cum, 0)) do
+      ++r;
+    while (A > r->A_cum);
+  return r;
+}
+
 // The point of the hat area below U (immediate acceptance): the accepted path,
 // shared by the single sampler and the bulk loop. Returns true with X below
-// the squeeze; else e is the area distance from xmin and iv the interval.
-inline bool ia_point(const morv_tabl_gen *G, double U, iv_t **ivp, double *e, double *X) {
+// the squeeze; else t is the area distance from xmin and r the row.
+inline bool ia_point(const morv_tabl_gen *G, double U, const row_t **rp, double *t, double *X) {
   const double A = U * G->A_total;
-  iv_t *iv = search(G, U, A);
-  *ivp = iv;
-  const double d = (iv->xmin < iv->xmax) ? A + iv->A_hat - iv->A_cum : iv->A_cum - A;
-  *e = std::max(d, 0.);
-  if (*e < iv->A_squeeze) {
-    *X = iv->xmax + (iv->xmin - iv->xmax) * (iv->A_squeeze - *e) / iv->A_squeeze;
+  const row_t *r = row_search(G, U, A);
+  *rp = r;
+  *t = std::max(r->off + r->sgn * (r->A_cum - A), 0.);
+  if (*t < r->A_sq) {
+    *X = r->xmin + r->k * *t;
     return true;
   }
   return false;
@@ -92,12 +103,13 @@ inline bool ia_point(const morv_tabl_gen *G, double U, iv_t **ivp, double *e, do
 template <bool VERIFY, typename M> double ia_draw(MORV_GEN *gen, M &main) {
   for (long trial = 0; trial < kMaxTrials; ++trial) {
     const morv_tabl_gen *G = TABL_GEN(gen);
-    iv_t *iv;
+    const row_t *r;
     double e, X;
-    if (ia_point(G, main(), &iv, &e, &X)) {
-      if (VERIFY) check(gen, _morv_tabl_pdf(gen, X), iv->fmax, iv->fmin);
+    if (__builtin_expect(ia_point(G, main(), &r, &e, &X), 1)) {
+      if (VERIFY) check(gen, _morv_tabl_pdf(gen, X), r->iv->fmax, r->iv->fmin);
       return X;
     }
+    iv_t *iv = r->iv;
     X = iv->xmax + (e - iv->A_squeeze) * (iv->xmin - iv->xmax) / (iv->A_hat - iv->A_squeeze);
     const double fx = _morv_tabl_pdf(gen, X);
     const double fmax = iv->fmax, fmin = iv->fmin; // before a split changes them
