@@ -110,7 +110,7 @@ template <bool CLAMP, typename A>
     if (outer_point(gen, s, R, aux(), &x, &v)) {
       const double fx = _morv_arou_pdf(gen, x);
       if (!refine(gen, s, x, fx)) return kInf;
-      if (v * v <= fx) return x;
+      if (_morv_rou_accept(v * v, fx)) return x;
     }
     G = AROU_GEN(gen);
     const double U = aux();
@@ -163,7 +163,7 @@ double sample_check(MORV_GEN *gen) {
       // the density lies above the squeeze (within round-off)
       if (fx * kCheckTol < w * w) not_t_concave(gen);
       if (!refine(gen, s, x, fx)) return kInf;
-      if (v * v <= fx) return x;
+      if (_morv_rou_accept(v * v, fx)) return x;
     }
   }
   return _morv_rou_too_many_trials(gen);

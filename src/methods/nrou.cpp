@@ -117,7 +117,8 @@ template <bool VERIFY> struct Draw {
             w > 1.0000000000000222 * G->umax)
           _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) > hat(x)");
       }
-      if (plain ? fx >= v * v : std::pow(fx, 1. / (G->r + 1.)) >= v) return x;
+      if (plain ? _morv_rou_accept(v * v, fx) : fx > 0. && std::pow(fx, 1. / (G->r + 1.)) >= v)
+        return x;
     }
     return _morv_rou_too_many_trials(gen);
   }
@@ -287,7 +288,7 @@ int morv_nrou_set_verify(MORV_PAR *par, int verify) {
 int morv_nrou_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_rou_check_gen(gen, MORV_METH_NROU, kName);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE;
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE;
   _morv_rou_set_bit(&gen->variant, NROU_VARIANT_VERIFY, verify);
   choose_sampler(gen);
   return MORV_OK;

@@ -18,7 +18,7 @@
 /* trials of one draw before a sampler gives up: with any usable hat the
    chance of reaching it is nil, so reaching it means the density, its mode or
    area, or the uniform generator is wrong */
-constexpr long MORV_ROU_MAX_TRIALS = 10000000L;
+constexpr long MORV_ROU_MAX_TRIALS = 100000L;
 
 /* the checks of a setter: null or another method's object is reported and
    its code stored in *status; null then, else the object */
@@ -91,6 +91,10 @@ template <typename D> void _morv_rou_set_sampler(MORV_GEN *gen) {
 
 } // namespace
 
+/* the acceptance test bound <= f(x) of a trial: a point of zero density is
+   never accepted, also when the bound has underflowed to 0 */
+static inline bool _morv_rou_accept(double bound, double fx) { return bound <= fx && fx > 0.; }
+
 /* a refused value of a setter or change call */
 static inline int _morv_rou_refuse(const char *id, const char *reason) {
   _morv_warning(id, MORV_ERR_PAR_SET_FAILED, reason);
@@ -122,11 +126,12 @@ static inline bool _morv_rou_check_distr(const MORV_DISTR *distr, const char *na
   return true;
 }
 
-/* the report of a sampler whose loop reached MORV_ROU_MAX_TRIALS; the error
-   value */
-static inline double _morv_rou_too_many_trials(const MORV_GEN *gen) {
-  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many trials: hat or density wrong");
-  return __builtin_inf();
+extern "C" {
+/* the report of a sampler whose loop reached MORV_ROU_MAX_TRIALS, which
+   switches the generator off; the error value */
+double _morv_rou_too_many_trials(MORV_GEN *gen);
+/* true for a generator whose reinitialisation failed or that was switched off */
+int _morv_rou_disabled(const MORV_GEN *gen);
 }
 
 /* SROU and SSR: the mode (found numerically when missing) and the area below

@@ -86,7 +86,7 @@ template <bool VERIFY> struct PlainDraw {
         const double xx = U / (G->um - V);
         if (G->xl <= xx && xx <= G->xr) return X;
       }
-      if (V * V <= (VERIFY ? fx : pdf(gen, X))) return X;
+      if (_morv_rou_accept(V * V, VERIFY ? fx : pdf(gen, X))) return X;
     }
     return _morv_rou_too_many_trials(gen);
   }
@@ -103,6 +103,7 @@ template <bool VERIFY> struct MirrorDraw {
       double V = urng();
       if (V == 0.) continue;
       V *= G->um * M_SQRT2;
+      if (!(V > 0.)) continue; // below the smallest double
       const double U = 2. * (urng() - 0.5) * G->vr;
       const double x = U / V;
       const double f1 = pdf_in(gen, mode + x), f2 = pdf_in(gen, mode - x);
@@ -113,8 +114,8 @@ template <bool VERIFY> struct MirrorDraw {
           hat_violated(gen);
       }
       const double V2 = V * V;
-      if (V2 <= f1) return mode + x;
-      if (V2 <= f1 + f2) return mode - x;
+      if (_morv_rou_accept(V2, f1)) return mode + x;
+      if (V2 <= f1 + f2 && f2 > 0.) return mode - x;
     }
     return _morv_rou_too_many_trials(gen);
   }
@@ -144,7 +145,7 @@ template <bool VERIFY> struct GenDraw {
         if (vf > G->um * (1. + kEps) || c < -G->vl * kTolUp / scale || c > -G->vr * kTolUp / scale)
           hat_violated(gen);
       }
-      if (fx >= w * v) return X;
+      if (_morv_rou_accept(w * v, fx)) return X;
     }
     return _morv_rou_too_many_trials(gen);
   }
@@ -373,7 +374,7 @@ int morv_srou_chg_pdfatmode(MORV_GEN *gen, double fmode) {
 int morv_srou_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_rou_check_gen(gen, MORV_METH_SROU, kName);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE;
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE;
   _morv_rou_set_bit(&gen->variant, MORV_SROU_VARFLAG_VERIFY, verify);
   choose_sampler(gen);
   return MORV_OK;

@@ -67,7 +67,7 @@ template <bool VERIFY> struct Draw {
           _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) < squeeze(x)");
       }
       if (in_squeeze && W <= G->fm / 4.) return X;
-      if (W <= (VERIFY ? fx : pdf(gen, X))) return X;
+      if (_morv_rou_accept(W, VERIFY ? fx : pdf(gen, X))) return X;
     }
     return _morv_rou_too_many_trials(gen);
   }
@@ -266,7 +266,7 @@ int morv_ssr_chg_pdfatmode(MORV_GEN *gen, double fmode) {
 int morv_ssr_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_rou_check_gen(gen, MORV_METH_SSR, kName);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE;
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE;
   _morv_rou_set_bit(&gen->variant, MORV_SSR_VARFLAG_VERIFY, verify);
   choose_sampler(gen);
   return MORV_OK;
