@@ -35,7 +35,8 @@ int morv_dari_set_squeeze(MORV_PAR *par, int squeeze);
 /**
  * Sets the number of table entries that cache hat-minus-PMF values of the
  * integers nearest the mode (default 100; 0: no table). The table fills as
- * sampling meets its integers and is never larger than the domain.
+ * sampling meets its integers and is never larger than the domain, nor than
+ * 2^20 entries (morv_init warns "table size > 1048576, 1048576 used").
  * @param par parameter object of DARI.
  * @param size number of entries, at least 0.
  * @return MORV_OK; MORV_ERR_PAR_SET_FAILED (warning "invalid table size",

@@ -209,12 +209,27 @@ int check_fn_setter(MORV_DISTR *distr, bool fn_null, bool already_set, const cha
 }
 
 // true when x lies outside a rectangular domain that is in force
+// (every coordinate is compared, without early exit: a short loop of
+// comparisons free of branches; a NaN coordinate is not outside)
 inline bool outside_domain(const double *x, const MORV_DISTR *distr) {
   if (!(distr->set & MORV_DS_DOMAINBOUNDED) || DISTR.domainrect == nullptr) return false;
   const double *r = DISTR.domainrect;
+  bool out = false;
   for (int i = 0; i < distr->dim; ++i)
-    if (x[i] < r[2 * i] || x[i] > r[2 * i + 1]) return true;
-  return false;
+    out |= (x[i] < r[2 * i]) | (x[i] > r[2 * i + 1]);
+  return out;
+}
+
+// the common case of an evaluation: an object of this kind with the function
+inline bool usable(const MORV_DISTR *distr, bool has_fn) {
+  return distr != nullptr && distr->type == MORV_DISTR_CVEC && has_fn;
+}
+
+// the reports of an evaluation that cannot be made, out of line so that the
+// common case needs no stack frame
+[[gnu::noinline]] double eval_refused(const MORV_DISTR *distr) {
+  if (check_cvec(distr)) missing_function(distr);
+  return kInf;
 }
 
 // a missing function of an evaluation call: warns and returns true
@@ -432,16 +447,22 @@ GETTER(MORV_CVEC_GRAD_FN, dlogpdf)
 GETTER(MORV_CVEC_PDERIV_FN, pdlogpdf)
 #undef GETTER
 
+// The density and log-density are the calls of the inner loops of the
+// multivariate methods: the common case comes first and ends in a tail call.
 double morv_distr_cvec_eval_pdf(const double *x, const MORV_DISTR *distr) {
-  if (!check_cvec(distr) || missing(DISTR.pdf, distr)) return kInf;
-  if (outside_domain(x, distr)) return 0.0;
-  return DISTR.pdf(x, distr);
+  if (usable(distr, distr && DISTR.pdf)) [[likely]] {
+    if (outside_domain(x, distr)) return 0.0;
+    return DISTR.pdf(x, distr);
+  }
+  return eval_refused(distr);
 }
 
 double morv_distr_cvec_eval_logpdf(const double *x, const MORV_DISTR *distr) {
-  if (!check_cvec(distr) || missing(DISTR.logpdf, distr)) return kInf;
-  if (outside_domain(x, distr)) return -kInf;
-  return DISTR.logpdf(x, distr);
+  if (usable(distr, distr && DISTR.logpdf)) [[likely]] {
+    if (outside_domain(x, distr)) return -kInf;
+    return DISTR.logpdf(x, distr);
+  }
+  return eval_refused(distr);
 }
 
 int morv_distr_cvec_eval_dpdf(double *result, const double *x, const MORV_DISTR *distr) {

@@ -3,7 +3,7 @@
 
 namespace {
 double inverse(const MORV_GEN *gen, double U) {
-  const double x = -std::log1p(-U);
+  const double x = _morv_cstd_neg_log1m(U);
   return INV_DISTR.n_params > 0 ? INV_PARAM(1) + INV_PARAM(0) * x : x;
 }
 } // namespace

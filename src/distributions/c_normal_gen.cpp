@@ -23,10 +23,13 @@ inline double loc_scale(MORV_GEN *gen, double z) {
 // Acceptance-complement ratio; most variates need one uniform number.
 double acr(MORV_GEN *gen) {
   const double u0 = u01(gen);
-  if (u0 > 0.516058551) return 4.132731354 * u0 - 3.132731354;
-  if (u0 < 0.107981933) {
+  // the two parts taken at once with one uniform number, chosen without a
+  // branch: only "is another number needed" is a branch
+  if (u0 > 0.516058551 || u0 < 0.107981933) {
     const double t = 18.52161694 * u0 - 1.0;
-    return t > 0.0 ? t + 1.0 : t - 1.0;
+    const double low = t + (t > 0.0 ? 1.0 : -1.0);
+    const double high = 4.132731354 * u0 - 3.132731354;
+    return u0 > 0.516058551 ? high : low;
   }
   if (u0 < 0.483941449) {
     const double y = 2.0 * u01(gen) - 1.0;

@@ -3,7 +3,7 @@
 
 namespace {
 double inverse(const MORV_GEN *gen, double U) {
-  return INV_PARAM(0) * std::exp(-std::log1p(-U) / INV_PARAM(1));
+  return INV_PARAM(0) * std::exp(_morv_cstd_neg_log1m(U) / INV_PARAM(1));
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 #ifndef MORVEL_CSTD_INT_H
 #define MORVEL_CSTD_INT_H
 
+#include <cmath>
+
 #include "methods/x_gen_int.h"
 
 #ifdef __cplusplus
@@ -98,6 +100,13 @@ inline double _morv_cstd_inversion_u(MORV_GEN *gen) {
 inline double _morv_cstd_finite(MORV_GEN *gen, double x) {
   if (__builtin_expect(x - x == 0.0, 1)) return x; // finite
   return _morv_cstd_not_finite(gen, x);
+}
+
+/* -log(1 - U) for U in (0, 1): through log1p where 1 - U would lose digits
+   of a small result, else through the faster log (1 - U then rounds by at
+   most 2^-54, a few units in the last place of the result). */
+inline double _morv_cstd_neg_log1m(double U) {
+  return U < 0.0625 ? -std::log1p(-U) : -std::log(1.0 - U);
 }
 
 /* A variate of an inversion generator kept inside the (truncated) domain,

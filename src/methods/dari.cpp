@@ -23,6 +23,10 @@ constexpr double kEpsilon = 2.220446049250313e-16;
 // Distance of the construction points from the mode beyond which no domain
 // of ints reaches: keeps the arithmetic on them exact.
 constexpr double kMaxDistance = 4294967296.0;
+// Largest table: beyond it more entries save nothing worth their memory (the
+// centre and the tails near it are far shorter for any mass function that
+// one would sample this way), and a huge size would ask for gigabytes.
+constexpr int kMaxTableSize = 1 << 20;
 constexpr const char *kHatError =
     "Area below hat too large or zero!! possible reasons: PDF, mode or area below PMF wrong;  or "
     "PMF not T-concave";
@@ -64,8 +68,12 @@ template <bool kVerify>
 [[gnu::noinline]] double hat_minus_pmf_compute(MORV_GEN *gen, morv_dari_gen *g, int k, int i,
                                                bool centre, bool check_tail, bool in_table) {
   const double s = i ? 1.0 : -1.0;
-  const double v = centre ? 0.5 - pmf(gen, k) / g->pmf_mode
-                          : s * hat_integral(g, i, k + 0.5 * s) - pmf(gen, k);
+  const double p = pmf(gen, k);
+  // an integer of probability 0 is never accepted: its value would pass the
+  // test when the uniform position falls on the cell's end by rounding
+  const double v = !(p > 0.0) ? INFINITY
+                   : centre   ? 0.5 - p / g->pmf_mode
+                              : s * hat_integral(g, i, k + 0.5 * s) - p;
   if (in_table) {
     const long long j = static_cast<long long>(k) - g->table_range[0];
     g->table_value[j] = v;
@@ -354,13 +362,16 @@ MORV_GEN *dari_init(MORV_PAR *par) {
   // no more entries than the domain has integers
   const int *domain = par->distr->data.discr.domain;
   const unsigned span = static_cast<unsigned>(domain[1]) - static_cast<unsigned>(domain[0]);
-  int table_size = p->table_size;
+  const int asked = p->table_size;
+  int table_size = std::min(asked, kMaxTableSize);
   if (span <= 2147483646u && static_cast<long long>(span) + 1 < table_size)
     table_size = static_cast<int>(span) + 1;
   // both arrays live in the generator's own block
   const size_t n = static_cast<size_t>(table_size);
   MORV_GEN *gen = _morv_gen_create_room(par, sizeof(morv_dari_gen), n * (sizeof(double) + 1));
   _morv_gen_set_genid(gen, kName);
+  if (asked > kMaxTableSize)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "table size > 1048576, 1048576 used");
   morv_dari_gen *g = gen_record(gen);
   g->use_squeeze = p->use_squeeze;
   g->cp_factor = p->cp_factor;

@@ -72,12 +72,28 @@ inline void discr_rej_set_bit(unsigned &bits, unsigned bit, int on) {
   bits = on ? (bits | bit) : (bits & ~bit);
 }
 
+// Sampler of a generator switched off by a failure while sampling: every
+// draw gives 0 with a report, so that no value passes unnoticed.
+inline int discr_rej_off_sample(MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "generator switched off: reinitialise it");
+  return 0;
+}
+
+// Switches a generator off after the report of a failure while sampling, so
+// that further draws do not run into the same bound again; morv_reinit with
+// right data revives it. Returns the error value 0.
+inline int discr_rej_switch_off(MORV_GEN *gen) {
+  gen->sample.discr = discr_rej_off_sample;
+  return 0;
+}
+
 // Switches the verify bit of a generator and its sampler; a generator left
 // with the error sampler by a failed reinitialisation is not touched.
 inline int discr_rej_chg_verify(MORV_GEN *gen, unsigned method, const char *name, unsigned bit,
                                 int verify, void (*choose_sampler)(MORV_GEN *)) {
   if (int status = discr_rej_check_gen(gen, method, name); status != MORV_OK) return status;
-  if (gen->sample.discr == _morv_sample_discr_error) return MORV_FAILURE;
+  if (gen->sample.discr == _morv_sample_discr_error || gen->sample.discr == discr_rej_off_sample)
+    return MORV_FAILURE;
   discr_rej_set_bit(gen->variant, bit, verify);
   choose_sampler(gen);
   return MORV_OK;
@@ -114,14 +130,16 @@ inline int discr_rej_need_mode(MORV_GEN *gen) {
   return MORV_OK;
 }
 
-// Sampling loops give up after this many trials: the set-ups bound the
-// expected number far below, so it is reached only when the mass function
-// misbehaves while sampling (NaN, or larger than at set-up).
-constexpr long kDiscrRejMaxTrials = 1000000;
+// Sampling loops give up after this many trials. With a right mode and sum
+// the set-ups bound the acceptance probability of a trial below by 1/200, so
+// a correct generator reaches it with probability below e^-50; it is reached
+// when mode or sum are wrong, or the mass function misbehaves while sampling
+// (NaN, or larger than at set-up), and then a draw costs a bounded time.
+constexpr long kDiscrRejMaxTrials = 10000;
 
-inline int discr_rej_give_up(const MORV_GEN *gen) {
+inline int discr_rej_give_up(MORV_GEN *gen) {
   _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many rejections: PMF wrong?");
-  return 0;
+  return discr_rej_switch_off(gen);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ template <bool kVerify> int dsrou_sample(MORV_GEN *gen) {
           q * std::sqrt(p) > g->ar * 1.0000000000000222 / g->ur)
         _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PMF(x) > hat(x)");
     }
-    if (p >= V * V) return k;
+    if (p >= V * V && p > 0.0) return k; // V * V may underflow to 0
   }
   return discr_rej_give_up(gen);
 }

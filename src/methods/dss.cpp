@@ -16,10 +16,31 @@ constexpr unsigned kVariantPV = 1u;
 constexpr unsigned kVariantPMF = 2u;
 constexpr unsigned kVariantCDF = 4u;
 
-// The sum was not reached by the end of the domain: the known sum exceeds the
-// function's. The last value of positive probability is returned.
+// A walk over a mass function or distribution function ends when this many
+// integers in a row add nothing (from the left end, or after the last one of
+// positive probability): on a huge domain a known sum larger than the
+// function's, or mass far from the left end, would else walk for minutes.
+constexpr long long kMaxIdle = 1ll << 20;
+
+// Such a walk cut short: the generator cannot sample this distribution and
+// is switched off (its error sampler) until morv_reinit succeeds.
+int walk_cut(MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING,
+              "2^20 integers without probability: sum wrong, or mass far from the left end");
+  return discr_rej_switch_off(gen);
+}
+
+// The sum was not reached by the end of the domain (or of the walk): the
+// known sum exceeds the function's. The last value of positive probability
+// is returned.
 int sum_not_reached(const MORV_GEN *gen, int last_positive) {
   _morv_warning(gen->genid, MORV_ERR_GEN_SAMPLING, "sum of probabilities not reached: sum wrong?");
+  return last_positive;
+}
+
+// A value of the function that is not a probability ends the walk.
+int bad_value(const MORV_GEN *gen, int last_positive) {
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "PMF(k) or CDF(k) not a finite number >= 0");
   return last_positive;
 }
 
@@ -48,11 +69,13 @@ int dss_sample(MORV_GEN *gen) {
     // k runs in a wider type: R may be the largest int
     for (long long k = L; k <= R; ++k) {
       const double p = D.pmf(static_cast<int>(k), distr);
+      if (!(p >= 0.0 && p <= 1.7976931348623157e308)) return bad_value(gen, last);
       sum += p;
       if (p > 0.0) {
         if (sum >= U) return static_cast<int>(k);
         last = static_cast<int>(k);
       }
+      if (k - last >= kMaxIdle) return walk_cut(gen);
     }
     return sum_not_reached(gen, last);
   }
@@ -61,11 +84,13 @@ int dss_sample(MORV_GEN *gen) {
     int last = L;
     for (long long k = L; k <= R; ++k) {
       const double F = D.cdf(static_cast<int>(k), distr);
+      if (!(F >= 0.0 && F <= 1.7976931348623157e308)) return bad_value(gen, last);
       if (F > below) {
         if (F >= u) return static_cast<int>(k);
         last = static_cast<int>(k);
         below = F;
       }
+      if (k - last >= kMaxIdle) return walk_cut(gen);
     }
     return sum_not_reached(gen, last);
   }

@@ -362,7 +362,7 @@ template <bool LOG> size_t ia_many(MORV_GEN *gen, double *x, size_t n) {
       const row_t *r; // variate i lies outside the squeeze
       double X, V;
       ia_accept<LOG>(T, blk.buf[blk.pos++], X, r, V);
-      blk.ahead(n - i - 1);
+      blk.ahead(numbers_after(i, n, 1));
       x[i++] = ia_rejection<LOG>(G->owner, r, V, aux);
       if (gen->sample.cont != sample_one<IaDraw<LOG>>) return i;
     }
@@ -375,9 +375,10 @@ template <bool LOG> size_t ps_many(MORV_GEN *gen, double *x, size_t n) {
   return with_block(gen, [gen, x, n](UrngBlock &blk, auto &aux) -> size_t {
     size_t i = 0;
     while (i < n) {
-      if (blk.pos == blk.len) blk.fill(2 * (n - i)); // two numbers per variate at least
+      if (blk.pos == blk.len)
+        blk.fill(2 * std::min(n - i, kUrngBlock)); // two numbers per variate at least
       if (blk.len - blk.pos < 2) { // a variate across the end of the block: the single way
-        blk.ahead(2 * (n - i - 1));
+        blk.ahead(numbers_after(i, n, 2));
         x[i++] = ps_draw<LOG>(gen, blk, aux);
         if (gen->sample.cont != sample_one<PsDraw<LOG>>) return i;
         continue;
@@ -394,7 +395,7 @@ template <bool LOG> size_t ps_many(MORV_GEN *gen, double *x, size_t n) {
       const double u = blk.buf[blk.pos], W = blk.buf[blk.pos + 1];
       blk.pos += 2;
       ps_accept<LOG>(T, u, W, X, r);
-      blk.ahead(2 * (n - i - 1));
+      blk.ahead(numbers_after(i, n, 2));
       x[i++] = ps_rejection<LOG>(G->owner, r, X, W, aux);
       if (gen->sample.cont != sample_one<PsDraw<LOG>>) return i;
     }

@@ -530,3 +530,25 @@ TEST(CstdRange, VariatesBeyondTheDoublesAreReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CstdBulk, ArraysGiveTheSingleDraws) {
+  const double params[] = {0.7, 1.3};
+  auto beta = own(morv_distr_beta(params, 2));
+  auto normal = own(morv_distr_normal(nullptr, 0));
+  for (auto [distr, variant] : {std::pair{beta.get(), 2}, std::pair{normal.get(), 1},
+                                std::pair{normal.get(), -1}}) {
+    auto a = own(morvtest::mt_urng(12)), b = own(morvtest::mt_urng(12));
+    auto single = own(cstd_gen(distr, variant, a.get()));
+    auto bulk = own(cstd_gen(distr, variant, b.get()));
+    std::vector<double> x(1001);
+    morv_sample_cont(bulk.get()); // starts inside a pair of Box-Muller
+    morv_sample_cont(single.get());
+    ASSERT_EQ(morv_sample_cont_array(bulk.get(), x.data(), 1001), MORV_OK);
+    for (double v : x)
+      ASSERT_EQ(v, morv_sample_cont(single.get()));
+  }
+}
+
+} // namespace

@@ -286,3 +286,35 @@ TEST_F(Dari, BadMassFunctionValuesRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A sum far too large: the hat is so wide that trials almost never accept.
+// The draw gives up after a bounded number of trials with a report, the
+// generator is switched off (draws report), and a reinitialisation with the
+// right sum revives it.
+TEST_F(Dari, WrongSumGivesUpAndSwitchesOff) {
+  MORV_DISTR *d = pmf_distr(discrrej::poisson, {20.0}, 0, INT_MAX, 20, 1e9);
+  MORV_PAR *par = morv_dari_new(d);
+  MORV_GEN *gen = morv_init(par);
+  ASSERT_NE(gen, nullptr);
+  rec.clear();
+  for (int i = 0; i < 3; ++i)
+    morv_sample_discr(gen);
+  ASSERT_TRUE(rec.has(MORV_ERR_GEN_SAMPLING, "too many rejections: PMF wrong?"));
+  rec.clear();
+  EXPECT_EQ(morv_sample_discr(gen), 0);
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "generator switched off: reinitialise it"));
+  EXPECT_EQ(morv_dari_chg_verify(gen, 1), MORV_FAILURE);
+  // the generator's own copy of the distribution gets the right sum
+  morv_distr_discr_set_pmfsum(const_cast<MORV_DISTR *>(morv_get_distr(gen)), 1.0);
+  ASSERT_EQ(morv_reinit(gen), MORV_OK);
+  rec.clear();
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_GT(discrrej::poisson(morv_sample_discr(gen), d), 0.0);
+  EXPECT_EQ(rec.size(), 0u);
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
+} // namespace

@@ -64,7 +64,8 @@ public:
   const std::vector<std::string> &faults() const { return faults_; }
 
 private:
-  void draws(MORV_GEN *gen, const char *which, int n);
+  // n draws of single calls, or (bulk) of one array call
+  void draws(MORV_GEN *gen, const char *which, int n, bool bulk = false);
   bool has_domain_ = false;
   double left_ = 0, right_ = 0;
   bool must_accept_ = false;
