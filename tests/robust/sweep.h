@@ -7,7 +7,8 @@
 // (null and at least one report), or it is accepted and every draw of it, of
 // its clone and of it after reinitialisation is finite, inside the domain and
 // of positive density (or probability); a draw that breaks this is accepted
-// only together with a report given while it was drawn.
+// only together with a report given while it was drawn (through the error
+// handler, or the error number of a generator that was switched off).
 //
 // A method adds its rows in a file of its own (sweep_<method>.cpp):
 //

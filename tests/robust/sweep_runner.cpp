@@ -113,6 +113,7 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
   // bulk: the n draws of one array call, whose reports count for all of them
   std::vector<double> values;
   const long before_bulk = g_reports;
+  morv_reset_errno();
   if (bulk) {
     values.resize(static_cast<size_t>(n));
     if (discrete) {
@@ -125,6 +126,7 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
   }
   for (int i = 0; i < n; ++i) {
     const long before = bulk ? before_bulk : g_reports;
+    if (!bulk) morv_reset_errno(); // a switched-off generator reports by the error number
     double x;
     double p;
     if (discrete) {
@@ -141,7 +143,7 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
                       : !(x >= left && x <= right) ? "outside the domain"
                       : !(p > 0.0)                 ? "of zero density"
                                                    : nullptr;
-    if (bad && g_reports == before) {
+    if (bad && g_reports == before && morv_get_errno() == MORV_OK) {
       char buf[256];
       snprintf(buf, sizeof buf, "%s: draw %d = %.17g %s [%.17g, %.17g] without a report", which, i,
                x, bad, left, right);
