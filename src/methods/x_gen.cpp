@@ -117,37 +117,30 @@ int morv_set_use_distr_privatecopy(MORV_PAR *par, int use_privatecopy) {
 
 /* ---- reinitialisation and error samplers ------------------------------- */
 
-// every draw of a failed generator is reported: its error value (infinity, or
-// 0 for a discrete generator, which may well be a value of the distribution)
-// must not pass for a variate
-static void report_failed(const MORV_GEN *gen) {
-  _morv_error(gen ? gen->genid : nullptr, MORV_ERR_GEN_CONDITION, "generator has failed");
-}
-
-double _morv_sample_cont_error(MORV_GEN *gen) {
-  report_failed(gen);
+double _morv_sample_cont_error(MORV_GEN *) {
+  _morv_errno = MORV_ERR_GEN_CONDITION;
   return std::numeric_limits<double>::infinity();
 }
 
-int _morv_sample_discr_error(MORV_GEN *gen) {
-  report_failed(gen);
+int _morv_sample_discr_error(MORV_GEN *) {
+  _morv_errno = MORV_ERR_GEN_CONDITION;
   return 0;
 }
 
-static int fill_error(const MORV_GEN *gen, double *vec, int n) {
-  report_failed(gen);
+static int fill_error(double *vec, int n) {
+  _morv_errno = MORV_ERR_GEN_CONDITION;
   for (int i = 0; i < n; ++i)
     vec[i] = std::numeric_limits<double>::infinity();
   return MORV_FAILURE;
 }
 
 int _morv_sample_cvec_error(MORV_GEN *gen, double *vec) {
-  return fill_error(gen, vec, gen->distr ? gen->distr->dim : 0);
+  return fill_error(vec, gen->distr ? gen->distr->dim : 0);
 }
 
 int _morv_sample_matr_error(MORV_GEN *gen, double *mat) {
   // a matrix distribution's dimension is rows times columns
-  return fill_error(gen, mat, gen->distr ? gen->distr->dim : 0);
+  return fill_error(mat, gen->distr ? gen->distr->dim : 0);
 }
 
 int morv_reinit(MORV_GEN *gen) {

@@ -1,7 +1,8 @@
-// Sweep rows of the ratio-of-uniforms methods: AROU, SROU (plain, squeeze,
-// mirror, r = 2), SSR (with and without the CDF at the mode) and NROU (r = 1
-// and 2) on every family of the distribution tables, and each setter with
-// extreme values.
+// Sweep rows of the ratio-of-uniforms methods SROU, SSR and NROU on every
+// family of the distribution tables, their other variants on a few families
+// with extreme shapes, and each setter with extreme values. (AROU has no
+// reinitialisation, after which the sweep draws again: its extreme inputs are
+// in its unit tests.)
 #include <string>
 
 #include "sweep.h"
@@ -21,9 +22,6 @@ MORV_DISTR *normal() { return morv_distr_normal(nullptr, 0); }
 } // namespace
 
 // the default variant of each method runs on every family of the tables
-SWEEP_CONT_METHOD(arou) {
-  return with_urng(morv_arou_new(distr), [](MORV_PAR *) {});
-}
 SWEEP_CONT_METHOD(srou) {
   return with_urng(morv_srou_new(distr), [](MORV_PAR *) {});
 }
@@ -42,7 +40,6 @@ SWEEP_TABLE(rou) {
     void (*set)(MORV_PAR *);
   };
   const Variant variants[] = {
-      {"arou_dars", morv_arou_new, [](MORV_PAR *p) { morv_arou_set_usedars(p, 1); }},
       {"srou_mirror", morv_srou_new, [](MORV_PAR *p) { morv_srou_set_usemirror(p, 1); }},
       {"srou_r2", morv_srou_new, [](MORV_PAR *p) { morv_srou_set_r(p, 2.); }},
       {"nrou_r2", morv_nrou_new, [](MORV_PAR *p) { morv_nrou_set_r(p, 2.); }},
@@ -78,21 +75,6 @@ SWEEP_TABLE(rou) {
     void (*set)(MORV_PAR *, double);
   };
   const Setter setters[] = {
-      {"arou_darsfactor", morv_arou_new,
-       [](MORV_PAR *p, double v) {
-         morv_arou_set_usedars(p, 1);
-         morv_arou_set_darsfactor(p, v);
-       }},
-      {"arou_guidefactor", morv_arou_new,
-       [](MORV_PAR *p, double v) { morv_arou_set_guidefactor(p, v); }},
-      {"arou_max_sqhratio", morv_arou_new,
-       [](MORV_PAR *p, double v) { morv_arou_set_max_sqhratio(p, v); }},
-      {"arou_cpoint", morv_arou_new,
-       [](MORV_PAR *p, double v) {
-         static double stp[1];
-         stp[0] = v;
-         morv_arou_set_cpoints(p, 1, stp);
-       }},
       {"srou_r", morv_srou_new, [](MORV_PAR *p, double v) { morv_srou_set_r(p, v); }},
       {"srou_cdfatmode", morv_srou_new,
        [](MORV_PAR *p, double v) {
@@ -127,16 +109,4 @@ SWEEP_TABLE(rou) {
         morv_distr_free(d);
       });
   }
-  table.group("counts");
-  for (int n : sweep::extreme_counts())
-    table.add("arou_max_segments=" + std::to_string(n), [n](sweep::Check &c) {
-      MORV_DISTR *d = normal();
-      MORV_PAR *par = morv_arou_new(d);
-      if (c.par(par)) {
-        morv_set_urng(par, sweep::urng());
-        morv_arou_set_max_segments(par, n);
-      }
-      c.init(par);
-      morv_distr_free(d);
-    });
 }
