@@ -133,6 +133,28 @@ BENCHMARK(BM_tdr)
     ->ArgNames({"variant", "distr", "call", "engine"})
     ->ArgsProduct({{IA, PS}, {kNormal, kGamma2, kBeta23}, {0, 1}, {1, 0}});
 
+// TDR set-up without DARS, with the default and with a large maximum number
+// of intervals: the guide table is sized by the intervals made, so the
+// maximum costs nothing (microseconds)
+void BM_tdr_setup_max_intervals(benchmark::State &state) {
+  MORV_DISTR *d = distribution(kNormal);
+  for (auto _ : state) {
+    MORV_PAR *par = morv_tdr_new(d);
+    morv_tdr_set_usedars(par, 0);
+    if (state.range(0) > 0) morv_tdr_set_max_intervals(par, static_cast<int>(state.range(0)));
+    MORV_GEN *gen = morv_init(par);
+    benchmark::DoNotOptimize(gen);
+    morv_free(gen);
+  }
+  morv_distr_free(d);
+}
+BENCHMARK(BM_tdr_setup_max_intervals)
+    ->Apply(with_min)
+    ->ArgName("max_intervals")
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
 template <typename Dist> void draw_peer(benchmark::State &state, Dist dist) {
   std::mt19937_64 eng(12345);
   std::vector<double> x(kBatch);

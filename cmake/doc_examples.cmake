@@ -58,6 +58,17 @@ foreach(page IN LISTS MORVEL_DOC_PAGES)
       target_link_libraries(${name} PRIVATE Threads::Threads)
     endif()
     add_test(NAME ${page_rel}:${fence_line} COMMAND ${name})
-    set_tests_properties(${page_rel}:${fence_line} PROPERTIES LABELS doc_example TIMEOUT 120)
+    set(labels doc_example)
+    string(FIND "${body}" "pthread_create" threaded)
+    if(NOT threaded EQUAL -1)
+      # run under the thread sanitizer in CI, with the threads test program
+      list(APPEND labels threads)
+      set_property(GLOBAL APPEND PROPERTY MORVEL_THREADED_EXAMPLES ${name})
+    endif()
+    set_tests_properties(${page_rel}:${fence_line} PROPERTIES LABELS "${labels}" TIMEOUT 120)
   endwhile()
 endforeach()
+
+# The programs of concurrent use: the threads test and the threaded examples.
+get_property(threaded_examples GLOBAL PROPERTY MORVEL_THREADED_EXAMPLES)
+add_custom_target(thread_tests DEPENDS test_threads ${threaded_examples})

@@ -73,10 +73,11 @@ int morv_ninv_chg_max_iter(MORV_GEN *gen, int max_iter);
  * below x_resolution.
  *
  * @param par a NINV parameter object.
- * @param x_resolution the resolution, at least the machine epsilon 2.220446049250313e-16.
+ * @param x_resolution the resolution, at least the machine epsilon 2.220446049250313e-16
+ *        and at most 0.01 (a larger tolerance would accept almost any point).
  * @return `MORV_OK`; `MORV_ERR_NULL_POINTER`; `MORV_ERR_PAR_INVALID`;
- *         `MORV_ERR_PAR_SET_FAILED` (warning "x resolution") for a smaller value (or NaN),
- *         the previous value kept.
+ *         `MORV_ERR_PAR_SET_FAILED` (warning "x resolution") for a value outside that range
+ *         (or NaN), the previous value kept.
  */
 int morv_ninv_set_x_resolution(MORV_PAR *par, double x_resolution);
 
@@ -84,7 +85,7 @@ int morv_ninv_set_x_resolution(MORV_PAR *par, double x_resolution);
  * Changes the relative resolution in x of a generator.
  *
  * @param gen a NINV generator.
- * @param x_resolution the resolution, at least the machine epsilon.
+ * @param x_resolution the resolution, in [2.220446049250313e-16, 0.01].
  * @return `MORV_OK`; `MORV_ERR_NULL_POINTER`; `MORV_ERR_GEN_INVALID`;
  *         `MORV_ERR_PAR_SET_FAILED` (warning "x resolution"), the previous value kept.
  */
@@ -96,9 +97,10 @@ int morv_ninv_chg_x_resolution(MORV_GEN *gen, double x_resolution);
  * quartiles for regula falsi, the median for Newton).
  *
  * @param par a NINV parameter object.
- * @param s1 one starting point.
- * @param s2 the other starting point (the pair is stored in increasing order).
- * @return `MORV_OK`; `MORV_ERR_NULL_POINTER`; `MORV_ERR_PAR_INVALID`.
+ * @param s1 one starting point (finite).
+ * @param s2 the other starting point (finite; the pair is stored in increasing order).
+ * @return `MORV_OK`; `MORV_ERR_NULL_POINTER`; `MORV_ERR_PAR_INVALID`;
+ *         `MORV_ERR_PAR_SET_FAILED` (warning "starting points not finite"), nothing stored.
  */
 int morv_ninv_set_start(MORV_PAR *par, double s1, double s2);
 
@@ -108,10 +110,11 @@ int morv_ninv_set_start(MORV_PAR *par, double s1, double s2);
  * restore the default starting points.
  *
  * @param gen a NINV generator.
- * @param s1 one starting point.
- * @param s2 the other starting point.
+ * @param s1 one starting point (finite).
+ * @param s2 the other starting point (finite).
  * @return `MORV_OK` (also when computing the defaults reported a problem);
- *         `MORV_ERR_NULL_POINTER`; `MORV_ERR_GEN_INVALID`.
+ *         `MORV_ERR_NULL_POINTER`; `MORV_ERR_GEN_INVALID`; `MORV_ERR_PAR_SET_FAILED`
+ *         (warning "starting points not finite"), nothing changed.
  */
 int morv_ninv_chg_start(MORV_GEN *gen, double s1, double s2);
 
@@ -120,7 +123,8 @@ int morv_ninv_chg_start(MORV_GEN *gen, double s1, double s2);
  * points; it makes each later inversion cheaper.
  *
  * @param par a NINV parameter object.
- * @param n number of table entries; values below 10 give 10.
+ * @param n number of table entries; values below 10 give 10, values above 100000 give
+ *        100000 (warning `MORV_ERR_PAR_SET_FAILED` "table size > 100000, using 100000").
  * @return `MORV_OK`; `MORV_ERR_NULL_POINTER`; `MORV_ERR_PAR_INVALID`.
  */
 int morv_ninv_set_table(MORV_PAR *par, int n);
@@ -129,7 +133,8 @@ int morv_ninv_set_table(MORV_PAR *par, int n);
  * Builds a new table of starting points for a generator and switches it on.
  *
  * @param gen a NINV generator.
- * @param n number of table entries; values below 10 give 10.
+ * @param n number of table entries; values below 10 give 10, above 100000 give 100000
+ *        (with a warning).
  * @return `MORV_OK`; `MORV_ERR_NULL_POINTER`; `MORV_ERR_GEN_INVALID`; `MORV_ERR_GEN_DATA`
  *         when the distribution function gives a value outside [0, 1] or NaN at an entry
  *         (the previous starting points then stay in use).

@@ -1,7 +1,43 @@
 // HINV: the information text.
 #include <algorithm>
+#include <cstdlib>
 
 #include "methods/hinv_int.h"
+
+namespace {
+
+// The estimate of the information text runs on the centres of 10000 equal
+// cells of (0, 1): the text is the same at every call, and the caller's
+// uniform generator does not advance.
+int estimate_on_cells(MORV_GEN *gen, int n, double *max_error, double *mae) {
+  MORV_URNG *cells = _morv_urng_cells(n);
+  MORV_URNG *own = gen->urng;
+  gen->urng = cells;
+  const int status = morv_hinv_estimate_error(gen, n, max_error, mae);
+  gen->urng = own;
+  morv_urng_free(cells);
+  return status;
+}
+
+struct Cells {
+  int next, n;
+  static double sample(void *state) {
+    auto *c = static_cast<Cells *>(state);
+    return (c->next++ % c->n + 0.5) / c->n;
+  }
+  static void destroy(void *state) { free(state); }
+};
+
+} // namespace
+
+extern "C" MORV_URNG *_morv_urng_cells(int n) {
+  auto *c = static_cast<Cells *>(_morv_alloc(sizeof(Cells)));
+  c->next = 0;
+  c->n = n;
+  MORV_URNG *urng = morv_urng_new(Cells::sample, c);
+  morv_urng_set_delete(urng, Cells::destroy);
+  return urng;
+}
 
 extern "C" void _morv_hinv_info(MORV_GEN *gen, int help) {
   morv_textbuf *info = gen->info_text;
@@ -35,7 +71,7 @@ extern "C" void _morv_hinv_info(MORV_GEN *gen, int help) {
   _morv_textbuf_append(info, "   Prob(X<domain)   = %g\n", std::max(0., G->tail_cut_left));
   _morv_textbuf_append(info, "   Prob(X>domain)   = %g\n", std::max(0., 1. - G->tail_cut_right));
   double max_error = 0., mae = 0.;
-  if (G->table && morv_hinv_estimate_error(gen, 10000, &max_error, &mae) == MORV_OK)
+  if (G->table && estimate_on_cells(gen, 10000, &max_error, &mae) == MORV_OK)
     _morv_textbuf_append(info, "   u-error         <= %g  (mean = %g)\n", max_error, mae);
   _morv_textbuf_append(info, "   # intervals      = %d\n", G->n_nodes - 1);
   _morv_textbuf_append(info, "\n");

@@ -189,7 +189,7 @@ node_t *adapt(Build &B, node_t *iv) {
     return n;
   }
 
-  const double xm = 0.5 * (iv->x + n->x);
+  const double xm = 0.5 * iv->x + 0.5 * n->x; // no overflow for ends near the largest double
   if (_morv_FP_equal(xm, iv->x) || _morv_FP_equal(xm, n->x)) {
     if (!B.warned_short) {
       _morv_warning(gen->genid, MORV_ERR_ROUNDOFF,

@@ -92,6 +92,11 @@ double _morv_hinv_eval(const MORV_GEN *gen, double u);
 /* installs the sampling routine of the generator's order */
 void _morv_hinv_choose_sampler(MORV_GEN *gen);
 
+/* A uniform generator that gives the centres of n equal cells of (0, 1) in
+   turn (the caller frees it with morv_urng_free): the fixed points at which
+   the information texts of the inversion methods measure the methods. */
+MORV_URNG *_morv_urng_cells(int n);
+
 MORV_GEN *_morv_hinv_init(MORV_PAR *par);
 int _morv_hinv_reinit(MORV_GEN *gen);
 MORV_GEN *_morv_hinv_clone(const MORV_GEN *gen);

@@ -34,12 +34,30 @@ morv_ninv_par *par_of(MORV_PAR *par, int *status) {
   return NINV_PAR(par);
 }
 
+// A resolution is a small relative tolerance. Above 0.01 the stopping rules
+// accept almost any point (Newton's method, from a median found that
+// loosely, returned points where the density is 0, without a report).
+constexpr double kMaxXres = 0.01;
+bool xres_valid(double x_resolution) {
+  return x_resolution >= kEps && x_resolution <= kMaxXres; // refuses NaN too
+}
+
 int refuse(const char *id, const char *reason) {
   _morv_warning(id, MORV_ERR_PAR_SET_FAILED, reason);
   return MORV_ERR_PAR_SET_FAILED;
 }
 
-int table_size_of(int n) { return (n > 9) ? n : 10; }
+// a table of more entries saves no iterations but costs an inversion each
+constexpr int kMaxTable = 100000;
+
+// at least 10 entries; a larger size than kMaxTable is lowered with a warning
+int table_size_of(const char *id, int n) {
+  if (n > kMaxTable) {
+    _morv_warning(id, MORV_ERR_PAR_SET_FAILED, "table size > 100000, using 100000");
+    return kMaxTable;
+  }
+  return (n > 9) ? n : 10;
+}
 
 // A value of the distribution function outside [0, 1] (or NaN) makes every
 // later inversion meaningless: it is refused where the set-up meets it.
@@ -198,7 +216,7 @@ int morv_ninv_set_x_resolution(MORV_PAR *par, double x_resolution) {
   int status = MORV_OK;
   morv_ninv_par *P = par_of(par, &status);
   if (!P) return status;
-  if (!(x_resolution >= kEps)) return refuse(kName, "x resolution");
+  if (!xres_valid(x_resolution)) return refuse(kName, "x resolution");
   P->x_resolution = x_resolution;
   par->set |= NINV_FLAG_XRES;
   return MORV_OK;
@@ -207,7 +225,7 @@ int morv_ninv_set_x_resolution(MORV_PAR *par, double x_resolution) {
 int morv_ninv_chg_x_resolution(MORV_GEN *gen, double x_resolution) {
   const int status = _morv_ninv_check_gen(gen);
   if (status != MORV_OK) return status;
-  if (!(x_resolution >= kEps)) return refuse(gen->genid, "x resolution");
+  if (!xres_valid(x_resolution)) return refuse(gen->genid, "x resolution");
   NINV_GEN(gen)->x_resolution = x_resolution;
   gen->set |= NINV_FLAG_XRES;
   return MORV_OK;
@@ -217,6 +235,7 @@ int morv_ninv_set_start(MORV_PAR *par, double s1, double s2) {
   int status = MORV_OK;
   morv_ninv_par *P = par_of(par, &status);
   if (!P) return status;
+  if (!std::isfinite(s1) || !std::isfinite(s2)) return refuse(kName, "starting points not finite");
   P->start[0] = std::min(s1, s2);
   P->start[1] = std::max(s1, s2);
   par->set |= NINV_FLAG_START;
@@ -226,6 +245,8 @@ int morv_ninv_set_start(MORV_PAR *par, double s1, double s2) {
 int morv_ninv_chg_start(MORV_GEN *gen, double s1, double s2) {
   const int status = _morv_ninv_check_gen(gen);
   if (status != MORV_OK) return status;
+  if (!std::isfinite(s1) || !std::isfinite(s2))
+    return refuse(gen->genid, "starting points not finite");
   morv_ninv_gen *G = NINV_GEN(gen);
   G->start[0] = std::min(s1, s2);
   G->start[1] = std::max(s1, s2);
@@ -239,7 +260,7 @@ int morv_ninv_set_table(MORV_PAR *par, int n) {
   int status = MORV_OK;
   morv_ninv_par *P = par_of(par, &status);
   if (!P) return status;
-  P->table_size = table_size_of(n);
+  P->table_size = table_size_of(kName, n);
   P->use_table = 1;
   return MORV_OK;
 }
@@ -247,7 +268,7 @@ int morv_ninv_set_table(MORV_PAR *par, int n) {
 int morv_ninv_chg_table(MORV_GEN *gen, int n) {
   const int status = _morv_ninv_check_gen(gen);
   if (status != MORV_OK) return status;
-  NINV_GEN(gen)->table_size = table_size_of(n);
+  NINV_GEN(gen)->table_size = table_size_of(gen->genid, n);
   return _morv_ninv_create_table(gen);
 }
 

@@ -1,13 +1,21 @@
 // NINV: the information text.
+#include "methods/hinv_int.h"
 #include "methods/ninv_int.h"
 
 namespace {
 // average number of iterations per variate, from the evaluations of the
 // distribution's functions over 10000 draws of a copy of the generator (a
-// Newton round evaluates the CDF and the density)
+// Newton round evaluates the CDF and the density). The draws take the centres
+// of 10000 equal cells of (0, 1) as their uniforms: the text is the same at
+// every call, and the caller's uniform generator does not advance.
 void iterations_line(MORV_GEN *gen, bool newton) {
   constexpr int kDraws = 10000;
+  MORV_URNG *cells = _morv_urng_cells(kDraws);
+  MORV_URNG *own = gen->urng;
+  gen->urng = cells;
   const long count = morv_test_count_pdf(gen, kDraws, 0, nullptr);
+  gen->urng = own;
+  morv_urng_free(cells);
   if (count < 0) return;
   _morv_textbuf_append(gen->info_text, "   average number of iterations = %.2f  [approx.]\n",
                        static_cast<double>(count) / (newton ? 2. * kDraws : kDraws));

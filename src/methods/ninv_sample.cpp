@@ -1,6 +1,7 @@
 // NINV: the two numerical inverses of the distribution function (safeguarded
 // regula falsi and damped Newton iteration) and the samplers built on them.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,11 @@ inline double pdf(const MORV_GEN *gen, double x) { return distr_of(gen).pdf(x, g
 inline double clip_trunc(const MORV_GEN *gen, double x) {
   const morv_distr_cont &D = distr_of(gen);
   return std::min(std::max(x, D.trunc[0]), D.trunc[1]);
+}
+
+// the distance of the starting points, at most the largest double
+inline double spread(const morv_ninv_gen *G) {
+  return std::min(0.5 * G->start[1] - 0.5 * G->start[0], 0.5 * DBL_MAX) * 2.;
 }
 
 // the cell of the table whose entries k and k+1 should bracket u
@@ -103,7 +109,7 @@ double _morv_ninv_regula(const MORV_GEN *gen, double u) {
   }
   // an infinite end of the domain is no point to iterate from: replace it by
   // a finite point, the search for a sign change below widens the bracket
-  const double width = std::max(G->start[1] - G->start[0], 1.);
+  const double width = std::max(spread(G), 1.);
   if (!std::isfinite(x1)) {
     x1 = (std::isfinite(x2) ? x2 : 0.) - width;
     f1 = cdf(gen, x1);
@@ -116,7 +122,7 @@ double _morv_ninv_regula(const MORV_GEN *gen, double u) {
   f2 -= u;
 
   // search for a sign change
-  double step = 0.4 * (G->start[1] - G->start[0]);
+  double step = 0.4 * spread(G);
   for (int i = 0; f1 * f2 > 0.;) {
     if (f1 > 0.) { // both above u: move left
       x2 = x1;

@@ -102,8 +102,13 @@ extern "C" int _morv_tdr_run_dars(MORV_GEN *gen) {
     G->A_squeeze += iv->A_squeeze;
   }
 
-  for (;;) {
+  // Passes that add no record (a split where the density is 0 only moves an
+  // end) can repeat for ever when round-off undoes their effect: a bounded
+  // number of them ends DARS.
+  constexpr int kMaxIdlePasses = 50;
+  for (int idle = 0;;) {
     if (G->max_sqhratio * G->A_total <= G->A_squeeze || G->n_intervals >= G->max_intervals) break;
+    const int n_before = G->n_intervals;
     const double A_limit =
         (G->n_intervals < 2) ? 0. : G->darsfactor * (G->A_total - G->A_squeeze) / G->n_intervals;
     int n_splitted = 0;
@@ -160,7 +165,8 @@ extern "C" int _morv_tdr_run_dars(MORV_GEN *gen) {
       }
     }
 
-    if (n_splitted == 0) {
+    if (G->n_intervals == n_before) ++idle;
+    if (n_splitted == 0 || idle > kMaxIdlePasses) {
       _morv_warning(gen->genid, MORV_ERR_GENERIC, "DARS aborted: no intervals could be splitted.");
       break;
     }

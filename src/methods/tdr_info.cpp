@@ -47,10 +47,10 @@ extern "C" void _morv_tdr_info(MORV_GEN *gen, int help) {
   _morv_textbuf_append(info, "\n");
 
   _morv_textbuf_append(info, "performance characteristics:\n");
-  _morv_textbuf_append(info, "   area(hat) = %g\n", G->A_total);
+  _morv_textbuf_append(info, "   area(hat) = %g\n", _morv_tdr_area_in_x(G, G->A_total));
   _morv_textbuf_append(info, "   rejection constant ");
   if (distr->set & MORV_DS_PDFAREA)
-    _morv_textbuf_append(info, "= %g\n", G->A_total / D.area);
+    _morv_textbuf_append(info, "= %g\n", _morv_tdr_area_in_x(G, G->A_total) / D.area);
   else
     _morv_textbuf_append(info, "<= %g\n", G->A_total / G->A_squeeze);
   _morv_textbuf_append(info, "   area ratio squeeze/hat = %g\n", G->A_squeeze / G->A_total);

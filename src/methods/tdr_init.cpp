@@ -209,6 +209,9 @@ iv_t *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode) {
   iv->fx = fx;
 
   const morv_distr_cont &D = distr_of(gen);
+  const morv_tdr_gen *G = TDR_GEN(gen);
+  // the derivatives of g(y) = scale f(x) at x = loc + scale y
+  const double xx = G->mapped ? _morv_tdr_to_x(gen, x) : x;
   if (fx <= 0.) {
     iv->Tfx = -kInf;
     iv->dTfx = kInf;
@@ -217,24 +220,25 @@ iv_t *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode) {
     if (is_mode)
       iv->dTfx = 0.;
     else if (D.dlogpdf)
-      iv->dTfx = -0.5 * iv->Tfx * D.dlogpdf(x, gen->distr);
+      iv->dTfx = -0.5 * iv->Tfx * (G->scale * D.dlogpdf(xx, gen->distr));
     else {
-      const double d = D.dpdf(x, gen->distr);
-      // d / (2 fx^1.5), through logarithms so that it cannot overflow
-      iv->dTfx =
-          (d == 0.)
-              ? 0.
-              : std::copysign(std::exp(std::log(std::fabs(d)) - (1.5 * std::log(fx) + M_LN2)), d);
+      const double d = D.dpdf(xx, gen->distr);
+      // g'(y) / (2 g^1.5) with g'(y) = fscale scale f'(x), through logarithms
+      // so that it cannot overflow
+      const double log_d =
+          std::log(std::fabs(d)) + (G->mapped ? std::log(G->fscale) + std::log(G->scale) : 0.);
+      iv->dTfx = (d == 0.) ? 0. : std::copysign(std::exp(log_d - (1.5 * std::log(fx) + M_LN2)), d);
     }
   } else {
     iv->Tfx = std::log(fx);
     if (is_mode)
       iv->dTfx = 0.;
     else if (D.dlogpdf)
-      iv->dTfx = D.dlogpdf(x, gen->distr);
+      iv->dTfx = G->scale * D.dlogpdf(xx, gen->distr);
     else {
-      const double d = D.dpdf(x, gen->distr);
-      iv->dTfx = (d == 0.) ? 0. : d / fx;
+      const double d = D.dpdf(xx, gen->distr);
+      // g'(y) / g(y) = scale f'(x) / f(x), and f(x) = fx / fscale
+      iv->dTfx = (d == 0.) ? 0. : (G->mapped ? G->scale * (d / (fx / G->fscale)) : d / fx);
     }
   }
   if (!(iv->dTfx > -kInf)) iv->dTfx = kInf;
@@ -440,6 +444,18 @@ void _morv_tdr_make_rows(MORV_GEN *gen) {
       r.piece.dTfx = iv->dTfx;
       r.piece.ia_inv_sq = inv_sq;
     }
+    // constants that round-off made useless (a degenerate interval) would
+    // give points that are not numbers: such a row accepts nothing at once,
+    // every point goes through the test, which refuses them
+    const bool sound =
+        ratio ? std::isfinite(r.ratio.num_a + r.ratio.num_b + r.ratio.den_a + r.ratio.den_b)
+              : std::isfinite(r.piece.inv_a) && !std::isnan(r.piece.inv_b);
+    if (!sound) {
+      if (ia)
+        r.ia_lim = kInf;
+      else
+        r.sq = 0.;
+    }
   }
   G->rows[n] = G->rows[n - 1];
   G->rows[n].A_cum = kInf;
@@ -465,14 +481,13 @@ namespace {
 
 int make_cpoints(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
-  const morv_distr_cont &D = distr_of(gen);
-  const double a = D.domain[0], b = D.domain[1];
+  const double a = G->ydom[0], b = G->ydom[1], mode = G->ymode;
   const double *stp = G->starting_cpoints;
   const int n = G->n_starting_cpoints;
 
   bool use_mode = (gen->variant & MORV_TDR_VARFLAG_USEMODE) != 0;
   bool use_center = !use_mode && (gen->variant & MORV_TDR_VARFLAG_USECENTER);
-  const double extra = use_mode ? D.mode : G->center;
+  const double extra = use_mode ? mode : G->center;
   G->n_intervals = 0;
   G->intervals = nullptr;
 
@@ -485,7 +500,7 @@ int make_cpoints(MORV_GEN *gen) {
   }
 
   bool is_mode = false, decreasing;
-  if (use_mode && a >= D.mode) {
+  if (use_mode && a >= mode) {
     is_mode = true;
     use_mode = false;
     decreasing = true;
@@ -590,6 +605,18 @@ iv_t *midpoint_record(MORV_GEN *gen, double x0, double x1, int *status) {
   return iv;
 }
 
+// Steps the walks over the starting intervals may take: enough to insert
+// every allowed interval several times over. Round-off can make a walk insert
+// a point and drop it again for ever (a point too close to its neighbour to
+// count as a new one); the bound ends such a walk.
+long long max_walk_steps(const MORV_GEN *gen) { return 4LL * TDR_GEN(gen)->max_intervals + 10000; }
+
+bool walk_too_long(MORV_GEN *gen, long long *steps) {
+  if (++*steps <= max_walk_steps(gen)) return false;
+  _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "cannot create bounded hat!");
+  return true;
+}
+
 bool too_many_intervals(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   if (G->n_intervals < G->max_intervals) return false;
@@ -609,7 +636,9 @@ void drop_successor(MORV_GEN *gen, iv_t *L) {
 int gw_starting_intervals(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   iv_t *L = G->intervals;
+  long long steps = 0;
   while (L && L->next) {
+    if (walk_too_long(gen, &steps)) return MORV_ERR_GEN_CONDITION;
     iv_t *R = L->next;
     switch (_morv_tdr_gw_interval_parameter(gen, L)) {
     case MORV_OK: L = R; break;
@@ -655,7 +684,9 @@ int ps_starting_intervals(MORV_GEN *gen) {
   G->intervals->fip = f0;
 
   iv_t *P = G->intervals;
+  long long steps = 0;
   while (P) {
+    if (walk_too_long(gen, &steps)) return MORV_ERR_GEN_CONDITION;
     if (P->next == nullptr) {
       if (P->dTfx >= kInf) break; // the closing record
       iv_t *N = _morv_tdr_interval_new(gen, P->x, 0., 0);
@@ -725,6 +756,18 @@ bool is_gw(const MORV_GEN *gen) {
   return (gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW;
 }
 
+// A hat whose area is absurd against the density's known area would reject
+// nearly every point: refused.
+int check_hat_area(MORV_GEN *gen) {
+  constexpr double kMaxRatio = 1.e6;
+  const MORV_DISTR *distr = gen->distr;
+  const double area = distr->data.cont.area;
+  if (!(distr->set & MORV_DS_PDFAREA) || !(area > 0.)) return MORV_OK;
+  if (_morv_tdr_area_in_x(TDR_GEN(gen), TDR_GEN(gen)->A_total) <= kMaxRatio * area) return MORV_OK;
+  _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "area below hat too large");
+  return MORV_ERR_GEN_CONDITION;
+}
+
 // builds the hat from the construction points (initialisation and reinitialisation)
 int make_hat(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
@@ -734,7 +777,10 @@ int make_hat(MORV_GEN *gen) {
   if (status != MORV_OK) return status;
   if (G->n_intervals > G->max_intervals) G->max_intervals = G->n_intervals;
 
-  if (!(gen->variant & MORV_TDR_VARFLAG_USEDARS)) return _morv_tdr_make_guide_table(gen);
+  if (!(gen->variant & MORV_TDR_VARFLAG_USEDARS)) {
+    _morv_tdr_make_guide_table(gen);
+    return check_hat_area(gen);
+  }
   for (int pass = 0; pass < 3; ++pass) {
     status = _morv_tdr_run_dars(gen);
     if (status != MORV_OK) return status;
@@ -743,8 +789,9 @@ int make_hat(MORV_GEN *gen) {
     // a few draws split the intervals where rejection actually happens
     for (int k = 0; k < 5; ++k)
       gen->sample.cont(gen);
+    if (gen->sample.cont == _morv_sample_cont_error) return MORV_ERR_GEN_CONDITION; // reported
   }
-  return MORV_OK;
+  return check_hat_area(gen);
 }
 
 // no guide table and no rows (they are built with the interval list)
@@ -790,7 +837,6 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
     return nullptr;
   }
 
-  _morv_tdr_choose_sampler(gen);
   gen->destroy = _morv_tdr_free;
   gen->clone = _morv_tdr_clone;
   gen->reinit = _morv_tdr_reinit;
@@ -801,7 +847,12 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->intervals = nullptr;
   G->n_intervals = 0;
   no_tables(G);
-  G->guide_factor = P->guide_factor;
+  // the guide table is rebuilt after every split: beyond 100 entries per
+  // interval a larger one saves nothing worth that work and memory
+  constexpr double kMaxGuideFactor = 100.;
+  G->guide_factor = std::min(P->guide_factor, kMaxGuideFactor);
+  if (P->guide_factor > kMaxGuideFactor)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "relative table size > 100, 100 used");
   G->c_T = P->c_T;
   G->darsfactor = P->darsfactor;
   G->darsrule = P->darsrule;
@@ -825,8 +876,13 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   if (!(distr->set & MORV_DS_MODE) || !(D.mode >= a && D.mode <= b))
     gen->variant &= ~MORV_TDR_VARFLAG_USEMODE;
 
+  _morv_tdr_set_coordinates(gen, 1);
+  if (G->mapped) G->center = 0.; // loc is the center, kept inside the domain
   G->starting_cpoints =
       P->starting_cpoints ? copy_array(P->starting_cpoints, P->n_starting_cpoints) : nullptr;
+  if (G->mapped && G->starting_cpoints)
+    for (int i = 0; i < G->n_starting_cpoints; ++i)
+      G->starting_cpoints[i] = _morv_tdr_to_y(gen, G->starting_cpoints[i]);
   G->percentiles = nullptr;
   G->n_percentiles = 0;
   if (par->set & MORV_TDR_SET_N_PERCENTILES)
@@ -835,6 +891,7 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->U_max = 1.;
   if (!(par->set & MORV_TDR_SET_USE_DARS) && P->starting_cpoints == nullptr)
     gen->variant |= MORV_TDR_VARFLAG_USEDARS;
+  _morv_tdr_choose_sampler(gen);
 
   _morv_par_free(par);
 
@@ -851,7 +908,88 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   return gen;
 }
 
+namespace {
+
+// The power of two h for which the density at loc +- h (inside the domain)
+// is still at least half its value at loc and at loc +- 2h no longer is; 1
+// when the density at loc is not a positive number. The exponent is found by
+// galloping and bisection (a few dozen evaluations at most).
+double half_width(const MORV_GEN *gen, double loc) {
+  const MORV_DISTR *distr = gen->distr;
+  const morv_distr_cont &D = distr->data.cont;
+  const double a = D.domain[0], b = D.domain[1];
+  const double f0 = D.pdf(loc, distr);
+  if (!(f0 > 0. && f0 < kInf)) return 1.;
+  const auto wide = [&](int k) {
+    const double h = std::ldexp(1., k);
+    const double l = std::max(loc - h, a), r = std::min(loc + h, b);
+    bool ok = true;
+    if (l < loc) ok = ok && D.pdf(l, distr) >= 0.5 * f0;
+    if (r > loc) ok = ok && D.pdf(r, distr) >= 0.5 * f0;
+    return ok;
+  };
+  constexpr int kMin = -1000, kMax = 1000;
+  int lo, hi; // wide(lo), not wide(hi)
+  if (wide(0)) {
+    lo = 0;
+    for (int step = 1;; step *= 2) {
+      hi = std::min(lo + step, kMax);
+      if (!wide(hi)) break;
+      lo = hi;
+      if (lo == kMax) return std::ldexp(1., kMax);
+    }
+  } else {
+    hi = 0;
+    for (int step = 1;; step *= 2) {
+      lo = std::max(hi - step, kMin);
+      if (wide(lo)) break;
+      hi = lo;
+      if (hi == kMin) return std::ldexp(1., kMin);
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (wide(mid) ? lo : hi) = mid;
+  }
+  return std::ldexp(1., lo);
+}
+
+} // namespace
+
 extern "C" {
+
+/* ---- coordinates of the hat ------------------------------------------------ */
+
+void _morv_tdr_set_coordinates(MORV_GEN *gen, int choose) {
+  morv_tdr_gen *G = TDR_GEN(gen);
+  const MORV_DISTR *distr = gen->distr;
+  const morv_distr_cont &D = distr->data.cont;
+  const double a = D.domain[0], b = D.domain[1];
+  if (choose) {
+    // The center, kept inside the domain, is the location; the scale is the
+    // density's half width there, at most the width of a bounded domain.
+    // Only a far location or an extreme scale is worth the mapping; the scale
+    // is a power of two, which maps exactly.
+    const double loc = std::clamp(G->center, a, b);
+    const double s = std::min(half_width(gen, loc), b - a);
+    constexpr double kFar = 1024.;
+    const bool far = std::fabs(loc) > kFar * s;
+    const bool extreme = !(s >= 1. / kFar && s <= kFar);
+    G->mapped = (far || extreme) && std::isfinite(loc) && s > 0. && s < kInf;
+    const double f0 = D.pdf(loc, distr);
+    G->loc = G->mapped ? loc : 0.;
+    G->scale = G->mapped ? std::ldexp(1., std::clamp(std::ilogb(s), -1074, 1023)) : 1.;
+    G->fscale = (G->mapped && f0 > 0. && f0 < kInf)
+                    ? std::ldexp(1., -std::clamp(std::ilogb(f0), -1023, 1023))
+                    : 1.;
+  }
+  G->ydom[0] = _morv_tdr_to_y(gen, a);
+  G->ydom[1] = _morv_tdr_to_y(gen, b);
+  G->ymode = _morv_tdr_to_y(gen, D.mode);
+  const bool truncated = distr->set & MORV_DS_TRUNCATED;
+  G->xtrunc[0] = truncated ? D.trunc[0] : a;
+  G->xtrunc[1] = truncated ? D.trunc[1] : b;
+}
 
 /* ---- reinitialisation ---------------------------------------------------- */
 
@@ -860,6 +998,7 @@ int _morv_tdr_reinit(MORV_GEN *gen) {
   if (status != MORV_OK) return status;
   morv_tdr_gen *G = TDR_GEN(gen);
   int trial = 1;
+  _morv_tdr_set_coordinates(gen, 0); // the domain may have changed; loc and scale stay
 
   if (gen->set & MORV_TDR_SET_N_PERCENTILES) {
     // new construction points: the percentiles of the current hat
@@ -869,8 +1008,8 @@ int _morv_tdr_reinit(MORV_GEN *gen) {
       G->n_starting_cpoints = G->n_percentiles;
     }
     for (int i = 0; i < G->n_percentiles; ++i) {
-      G->starting_cpoints[i] =
-          morv_tdr_eval_invcdfhat(gen, G->percentiles[i], nullptr, nullptr, nullptr);
+      G->starting_cpoints[i] = _morv_tdr_to_y(
+          gen, morv_tdr_eval_invcdfhat(gen, G->percentiles[i], nullptr, nullptr, nullptr));
       if (!std::isfinite(G->starting_cpoints[i])) trial = 2;
     }
   }
@@ -895,6 +1034,7 @@ int _morv_tdr_reinit(MORV_GEN *gen) {
       G->n_starting_cpoints = G->retry_ncpoints;
       G->starting_cpoints = nullptr; // equiangular points
     }
+    _morv_tdr_choose_sampler(gen); // a failed attempt may have switched it off
     if (make_hat(gen) == MORV_OK && G->A_total > 0. && std::isfinite(G->A_total)) break;
     ++trial;
   }
@@ -907,8 +1047,10 @@ int _morv_tdr_reinit(MORV_GEN *gen) {
     // the new hat has its own distribution function: recompute the range of
     // the truncated domain and keep the hat fixed, as truncation requires
     const morv_distr_cont &D = distr_of(gen);
-    G->U_min = _morv_tdr_eval_cdfhat(gen, D.trunc[0]);
-    G->U_max = (D.trunc[1] >= D.domain[1]) ? 1. : _morv_tdr_eval_cdfhat(gen, D.trunc[1]);
+    G->U_min = _morv_tdr_eval_cdfhat(gen, _morv_tdr_to_y(gen, D.trunc[0]));
+    G->U_max = (D.trunc[1] >= D.domain[1])
+                   ? 1.
+                   : _morv_tdr_eval_cdfhat(gen, _morv_tdr_to_y(gen, D.trunc[1]));
     G->max_intervals = G->n_intervals;
     _morv_tdr_make_rows(gen);
   }

@@ -157,6 +157,22 @@ struct morv_tdr_gen {
   double darsfactor;
   int darsrule;
   int max_intervals_requested;
+
+  /* The hat lives in the coordinates y = (x - loc) / scale of the density's
+     center and scale, where it sees the density g(y) = fscale * f(loc + scale*y)
+     (of about 1 at the center): far locations, extreme scales and extreme
+     heights are brought near 0 and 1 (mapped = 0: loc 0, scale and fscale 1,
+     x and y are the same). Every point of the records, the construction
+     points, center and mode below are in y, and the areas are those of g
+     (an area of f is scale / fscale times as large). */
+  double loc, scale, fscale;
+  int mapped;
+  double ydom[2];   /* the distribution's domain in y */
+  double ymode;     /* its mode in y */
+  double xtrunc[2]; /* the domain of the variates (truncated), in x */
+  /* the variant's sampling routine while the installed one maps its points to
+     x and keeps them inside xtrunc (mapped or truncated generators) */
+  double (*inner_sample)(MORV_GEN *gen);
 };
 
 #define TDR_GEN(gen) ((struct morv_tdr_gen *)((gen)->method_gen))
@@ -183,6 +199,10 @@ double _morv_tdr_interval_area(const MORV_GEN *gen, const struct morv_tdr_interv
 void _morv_tdr_free_intervals(MORV_GEN *gen);
 /* hat CDF at x (used by truncation) */
 double _morv_tdr_eval_cdfhat(const MORV_GEN *gen, double x);
+
+/* the coordinates of the hat (loc, scale, ydom, ymode, xtrunc) for the
+   distribution; choose: pick loc and scale anew, else keep them */
+void _morv_tdr_set_coordinates(MORV_GEN *gen, int choose);
 
 /* sampling and refinement (tdr_sample) */
 void _morv_tdr_choose_sampler(MORV_GEN *gen);
@@ -217,9 +237,30 @@ double _morv_tdr_hat_value(const MORV_GEN *gen, const struct morv_tdr_interval *
 
 /* ---- small inline pieces shared by set-up and sampling ------------------ */
 
-/* the density of the generator's distribution */
-static inline double _morv_tdr_pdf(const MORV_GEN *gen, double x) {
-  return gen->distr->data.cont.pdf(x, gen->distr);
+/* x of a point y of the hat, kept inside the domain (a NaN stays NaN) */
+static inline double _morv_tdr_to_x(const MORV_GEN *gen, double y) {
+  const struct morv_tdr_gen *G = TDR_GEN(gen);
+  const double *dom = gen->distr->data.cont.domain;
+  const double x = G->loc + G->scale * y;
+  return x < dom[0] ? dom[0] : (x > dom[1] ? dom[1] : x);
+}
+
+/* y of a point x */
+static inline double _morv_tdr_to_y(const MORV_GEN *gen, double x) {
+  const struct morv_tdr_gen *G = TDR_GEN(gen);
+  return G->mapped ? (x - G->loc) / G->scale : x;
+}
+
+/* the density seen by the hat at y */
+static inline double _morv_tdr_pdf(const MORV_GEN *gen, double y) {
+  const struct morv_tdr_gen *G = TDR_GEN(gen);
+  if (!G->mapped) return gen->distr->data.cont.pdf(y, gen->distr);
+  return G->fscale * gen->distr->data.cont.pdf(_morv_tdr_to_x(gen, y), gen->distr);
+}
+
+/* an area below g as an area below f */
+static inline double _morv_tdr_area_in_x(const struct morv_tdr_gen *G, double area) {
+  return G->mapped ? area * (G->scale / G->fscale) : area;
 }
 
 static inline int _morv_tdr_is_log(const MORV_GEN *gen) {

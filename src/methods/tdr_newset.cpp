@@ -336,19 +336,19 @@ double morv_tdr_get_sqhratio(const MORV_GEN *gen) {
 
 double morv_tdr_get_hatarea(const MORV_GEN *gen) {
   if (_morv_tdr_check_gen(gen) != MORV_OK) return kInf;
-  return TDR_GEN(gen)->A_total;
+  return _morv_tdr_area_in_x(TDR_GEN(gen), TDR_GEN(gen)->A_total);
 }
 
 double morv_tdr_get_squeezearea(const MORV_GEN *gen) {
   if (_morv_tdr_check_gen(gen) != MORV_OK) return kInf;
-  return TDR_GEN(gen)->A_squeeze;
+  return _morv_tdr_area_in_x(TDR_GEN(gen), TDR_GEN(gen)->A_squeeze);
 }
 
 /* ---- the hat's distribution function and its inverse ------------------------------ */
 
 double _morv_tdr_eval_cdfhat(const MORV_GEN *gen, double x) {
   const morv_tdr_gen *G = TDR_GEN(gen);
-  const double *dom = gen->distr->data.cont.domain;
+  const double *dom = G->ydom;
   if (x <= dom[0]) return 0.;
   if (x >= dom[1]) return 1.;
   const iv_t *L = G->intervals;
@@ -397,12 +397,15 @@ double morv_tdr_eval_invcdfhat(const MORV_GEN *gen, double u, double *hx, double
 
   iv_t *L;
   double h, s;
-  const double X = ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW)
+  const double Y = ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_GW)
                        ? _morv_tdr_gw_hat_point(gen, u, &L, &h, &s)
                        : _morv_tdr_ps_hat_point(gen, u, &L, &h, &s);
-  if (hx) *hx = h;
-  if (fx) *fx = _morv_tdr_pdf(gen, X);
-  if (sqx) *sqx = s;
+  // the hat of g(y) = fscale f(x) is fscale times the hat of f
+  const double fscale = G->mapped ? G->fscale : 1.;
+  const double X = _morv_tdr_to_x(gen, Y);
+  if (hx) *hx = h / fscale;
+  if (fx) *fx = gen->distr->data.cont.pdf(X, gen->distr);
+  if (sqx) *sqx = s / fscale;
   return X;
 }
 
@@ -413,19 +416,8 @@ int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
   if (status != MORV_OK) return status;
   morv_tdr_gen *G = TDR_GEN(gen);
 
-  if (G->n_intervals < G->max_intervals) {
-    _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
-                  "adaptive rejection sampling disabled for truncated distribution");
-    G->max_intervals = G->n_intervals;
-  }
-  if ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_IA) {
-    _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
-                  "cannot use IA for truncated distribution, switch to PS");
-    gen->variant = (gen->variant & ~MORV_TDR_VARMASK_VARIANT) | MORV_TDR_VARIANT_PS;
-    _morv_tdr_make_rows(gen); // PS reads other constants
-    if (gen->sample.cont != _morv_sample_cont_error) _morv_tdr_choose_sampler(gen);
-  }
-
+  // Everything that can refuse comes first: a refused truncation leaves the
+  // generator as it was.
   morv_distr_cont &D = gen->distr->data.cont;
   if (left < D.domain[0]) {
     _morv_warning(nullptr, MORV_ERR_DISTR_SET_FAILED, "truncated domain not subset of domain");
@@ -444,27 +436,44 @@ int morv_tdr_chg_truncated(MORV_GEN *gen, double left, double right) {
     return MORV_ERR_GEN_DATA;
   }
 
-  const double U_l = _morv_tdr_eval_cdfhat(gen, left);
-  const double U_r = (right >= D.domain[1]) ? 1. : _morv_tdr_eval_cdfhat(gen, right);
+  const double U_l = _morv_tdr_eval_cdfhat(gen, _morv_tdr_to_y(gen, left));
+  const double U_r =
+      (right >= D.domain[1]) ? 1. : _morv_tdr_eval_cdfhat(gen, _morv_tdr_to_y(gen, right));
   if (U_l > U_r) {
     _morv_error(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "");
     return MORV_ERR_SHOULD_NOT_HAPPEN;
   }
   if (_morv_fp_cmp(U_l, U_r, kEps100) == 0) {
+    // the hat's distribution function cannot tell points of so narrow a
+    // range apart: its variates would not lie inside it
     _morv_warning(gen->genid, MORV_ERR_DISTR_SET_FAILED, "CDF values very close");
-    if (U_l == 0. || _morv_fp_cmp(U_r, 1., kEps) == 0) {
+    if (U_l == 0. || _morv_fp_cmp(U_r, 1., kEps) == 0)
       _morv_warning(gen->genid, MORV_ERR_DISTR_SET_FAILED,
                     "CDF values at boundary points too close");
-      return MORV_ERR_DISTR_SET_FAILED;
-    }
+    return MORV_ERR_DISTR_SET_FAILED;
+  }
+
+  if (G->n_intervals < G->max_intervals) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
+                  "adaptive rejection sampling disabled for truncated distribution");
+    G->max_intervals = G->n_intervals;
+  }
+  if ((gen->variant & MORV_TDR_VARMASK_VARIANT) == MORV_TDR_VARIANT_IA) {
+    _morv_warning(gen->genid, MORV_ERR_GEN_DATA,
+                  "cannot use IA for truncated distribution, switch to PS");
+    gen->variant = (gen->variant & ~MORV_TDR_VARMASK_VARIANT) | MORV_TDR_VARIANT_PS;
   }
 
   D.trunc[0] = left;
   D.trunc[1] = right;
   G->U_min = U_l;
   G->U_max = U_r;
-  _morv_tdr_make_rows(gen);
   gen->distr->set |= MORV_DS_TRUNCATED;
+  G->xtrunc[0] = left;
+  G->xtrunc[1] = right;
+  _morv_tdr_make_rows(gen); // PS reads other constants than IA, and U_range
+  // the variates now go through the check of the truncated domain
+  if (gen->sample.cont != _morv_sample_cont_error) _morv_tdr_choose_sampler(gen);
   return MORV_OK;
 }
 

@@ -1,6 +1,7 @@
 // TDR sampling: the three variants with and without checks, and the
 // refinement of the hat at rejected points.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,18 @@ inline double empty_generator(MORV_GEN *gen) {
 
 inline bool pedantic(const MORV_GEN *gen) { return gen->variant & MORV_TDR_VARFLAG_PEDANTIC; }
 
+// Rejections in a row after which a draw gives up: far beyond any hat that
+// set-up accepts, whose rejection constant stays small (each split during
+// sampling lowers it further). A hat so far above the density cannot give a
+// variate in useful time, and the generator is switched off.
+constexpr long kMaxRejections = 100000;
+
+[[gnu::cold, gnu::noinline]] double too_many_rejections(MORV_GEN *gen) {
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many rejections: hat far above PDF");
+  gen->sample.cont = _morv_sample_cont_error;
+  return kInf;
+}
+
 /* ---- plain sampling -------------------------------------------------------- */
 
 // Each variant's sampling is written once, over the sources of its uniform
@@ -83,6 +96,9 @@ template <bool LOG, typename S> inline int gw_trial(MORV_GEN *gen, S &src, doubl
   V += (!right) * L->A_hat;
   X = P->x + invert<LOG>(P, V);
   const double u = next_aux(src, gen);
+  // a point beyond the largest double (a tail of the hat that heavy) is
+  // no variate: every test below would accept it
+  if (__builtin_expect(!(std::fabs(X) <= DBL_MAX), 0)) return kRejected;
   double fx;
   if (LOG) {
     const double W = u * hat<LOG>(P, X);
@@ -115,8 +131,8 @@ template <bool LOG, typename S> inline int gw_trial(MORV_GEN *gen, S &src, doubl
 // GW after a rejected first trial: further trials with the auxiliary uniforms
 template <bool LOG, typename A> [[gnu::noinline]] double gw_rejection(MORV_GEN *gen, A &aux) {
   double X;
-  while (gw_trial<LOG>(gen, aux, X) == kRejected) {
-  }
+  for (long n = 0; gw_trial<LOG>(gen, aux, X) == kRejected;)
+    if (++n == kMaxRejections) return too_many_rejections(gen);
   return X;
 }
 
@@ -210,11 +226,12 @@ inline bool ia_accept(const RowView &T, double U, double &X, const row_t *&r, do
 // density, then further trials with the auxiliary uniforms
 template <bool LOG, typename A>
 [[gnu::noinline]] double ps_rejection(MORV_GEN *gen, const row_t *r, double X, double W, A &aux) {
-  for (;;) {
+  for (long n = 0;; ++n) {
+    if (n == kMaxRejections) return too_many_rejections(gen);
     morv_tdr_gen *G = TDR_GEN(gen);
     iv_t *L = record_of(G, r);
     const double fx = _morv_tdr_pdf(gen, X);
-    if (W * hat<LOG>(L, X) <= fx) return X;
+    if (W * hat<LOG>(L, X) <= fx && std::fabs(X) <= DBL_MAX) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
@@ -240,7 +257,8 @@ template <bool LOG, typename M, typename A> inline double ps_draw(MORV_GEN *gen,
 // further trials with the auxiliary uniforms
 template <bool LOG, typename A>
 [[gnu::noinline]] double ia_rejection(MORV_GEN *gen, const row_t *r, double V, A &aux) {
-  for (;;) {
+  for (long n = 0;; ++n) {
+    if (n == kMaxRejections) return too_many_rejections(gen);
     morv_tdr_gen *G = TDR_GEN(gen);
     iv_t *L = record_of(G, r);
     // the part below the hat outside the squeeze, stretched over the interval
@@ -248,7 +266,7 @@ template <bool LOG, typename A>
     double X = L->x + invert<LOG>(L, V);
     const double W = next_aux(aux, gen);
     const double fx = _morv_tdr_pdf(gen, X);
-    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq))) return X;
+    if (fx >= hat<LOG>(L, X) * (L->sq + W * (1. - L->sq)) && std::fabs(X) <= DBL_MAX) return X;
     if (G->n_intervals < G->max_intervals && _morv_tdr_ps_improve_hat(gen, L, X, fx) != MORV_OK &&
         pedantic(gen))
       return kInf;
@@ -362,7 +380,7 @@ template <bool LOG> size_t ia_many(MORV_GEN *gen, double *x, size_t n) {
       const row_t *r; // variate i lies outside the squeeze
       double X, V;
       ia_accept<LOG>(T, blk.buf[blk.pos++], X, r, V);
-      blk.ahead(n - i - 1);
+      blk.ahead(numbers_after(i, n, 1));
       x[i++] = ia_rejection<LOG>(G->owner, r, V, aux);
       if (gen->sample.cont != sample_one<IaDraw<LOG>>) return i;
     }
@@ -375,9 +393,10 @@ template <bool LOG> size_t ps_many(MORV_GEN *gen, double *x, size_t n) {
   return with_block(gen, [gen, x, n](UrngBlock &blk, auto &aux) -> size_t {
     size_t i = 0;
     while (i < n) {
-      if (blk.pos == blk.len) blk.fill(2 * (n - i)); // two numbers per variate at least
+      if (blk.pos == blk.len)
+        blk.fill(2 * std::min(n - i, kUrngBlock)); // two numbers per variate at least
       if (blk.len - blk.pos < 2) { // a variate across the end of the block: the single way
-        blk.ahead(2 * (n - i - 1));
+        blk.ahead(numbers_after(i, n, 2));
         x[i++] = ps_draw<LOG>(gen, blk, aux);
         if (gen->sample.cont != sample_one<PsDraw<LOG>>) return i;
         continue;
@@ -394,7 +413,7 @@ template <bool LOG> size_t ps_many(MORV_GEN *gen, double *x, size_t n) {
       const double u = blk.buf[blk.pos], W = blk.buf[blk.pos + 1];
       blk.pos += 2;
       ps_accept<LOG>(T, u, W, X, r);
-      blk.ahead(2 * (n - i - 1));
+      blk.ahead(numbers_after(i, n, 2));
       x[i++] = ps_rejection<LOG>(G->owner, r, X, W, aux);
       if (gen->sample.cont != sample_one<PsDraw<LOG>>) return i;
     }
@@ -405,7 +424,7 @@ template <bool LOG> size_t ps_many(MORV_GEN *gen, double *x, size_t n) {
 /* ---- sampling with checks -------------------------------------------------- */
 
 void check_point(MORV_GEN *gen, double X, double h, double s, double fx, bool plain_domain) {
-  const double *dom = gen->distr->data.cont.domain;
+  const double *dom = TDR_GEN(gen)->ydom;
   const bool outside =
       plain_domain ? (X < dom[0] || X > dom[1])
                    : (_morv_fp_cmp(X, dom[0], kEps100) < 0 || _morv_fp_cmp(X, dom[1], kEps100) > 0);
@@ -418,6 +437,17 @@ void check_point(MORV_GEN *gen, double X, double h, double s, double fx, bool pl
 }
 
 } // namespace
+
+// The point in the left tail of the hat (the tangent at P, unbounded to the
+// left) below which the hat has the area A. Measured from the tail's end, so
+// that a tiny A keeps its precision (measured from P.x it is lost in the
+// difference to the tail's whole area).
+double left_tail_point(const MORV_GEN *gen, const iv_t *P, double A) {
+  if (_morv_tdr_is_log(gen)) // A = fx/dTfx exp(dTfx (X - x))
+    return P->x + std::log(A * P->dTfx / P->fx) / P->dTfx;
+  // T = -1/sqrt(f): A = -1 / (dTfx t(X)), t(X) = Tfx + dTfx (X - x)
+  return P->x + (-1. / (P->dTfx * A) - P->Tfx) / P->dTfx;
+}
 
 extern "C" {
 
@@ -435,7 +465,12 @@ double _morv_tdr_gw_hat_point(const MORV_GEN *gen, double U, iv_t **interval, do
     P = L;
   }
   const bool log = _morv_tdr_is_log(gen);
-  const double X = P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
+  // the first interval of an unbounded domain is the tail of the tangent at
+  // R; far in it (where V lost the precision of U) the point comes from its end
+  const bool tail = L == G->intervals && !(L->x > -kInf) && U * G->A_total < 0x1p-30 * L->A_hat;
+  if (tail) P = R;
+  const double X = tail ? left_tail_point(gen, P, U * G->A_total)
+                        : P->x + (log ? _morv_tdr_invert_log(P, V) : _morv_tdr_invert_sqrt(P, V));
   *interval = L;
   *hx = _morv_tdr_hat_value(gen, P, X);
   *sqx = 0.;
@@ -455,8 +490,12 @@ double _morv_tdr_ps_hat_point(const MORV_GEN *gen, double U, iv_t **interval, do
   const morv_tdr_gen *G = TDR_GEN(gen);
   iv_t *L = search(G, U);
   const double V = U * G->A_total - L->A_cum + L->A_hat_right;
-  const double X =
-      L->x + (_morv_tdr_is_log(gen) ? _morv_tdr_invert_log(L, V) : _morv_tdr_invert_sqrt(L, V));
+  // far in the left tail (where V lost the precision of U) from its end
+  const bool tail = L == G->intervals && !(L->ip > -kInf) &&
+                    U * G->A_total < 0x1p-30 * (L->A_hat - L->A_hat_right);
+  const double X = tail ? left_tail_point(gen, L, U * G->A_total)
+                        : L->x + (_morv_tdr_is_log(gen) ? _morv_tdr_invert_log(L, V)
+                                                        : _morv_tdr_invert_sqrt(L, V));
   *interval = L;
   *hx = _morv_tdr_hat_value(gen, L, X);
   *sqx = L->sq * *hx;
@@ -473,7 +512,8 @@ template <bool GW> double sample_check(MORV_GEN *gen) {
   morv_tdr_gen *G = TDR_GEN(gen);
   if (G->intervals == nullptr) return empty_generator(gen);
   MORV_URNG *urng = gen->urng;
-  for (;;) {
+  for (long n = 0;; ++n) {
+    if (n == kMaxRejections) return too_many_rejections(gen);
     const double U = G->U_min + _morv_call_urng(urng) * (G->U_max - G->U_min);
     iv_t *L;
     double h, s;
@@ -482,6 +522,10 @@ template <bool GW> double sample_check(MORV_GEN *gen) {
     const double fx = _morv_tdr_pdf(gen, X);
     const double u = _morv_call_urng(urng);
     check_point(gen, X, h, s, fx, GW);
+    if (!(std::fabs(X) <= DBL_MAX)) { // beyond the largest double: no variate
+      urng = gen->urng_aux;
+      continue;
+    }
     if (GW) {
       const double W = u * h;
       if ((W <= L->fx && W <= L->next->fx) || W <= s) return X;
@@ -504,7 +548,8 @@ double sample_ia_check(MORV_GEN *gen) {
   if (G->intervals == nullptr) return empty_generator(gen);
   const bool log = _morv_tdr_is_log(gen);
   MORV_URNG *urng = gen->urng;
-  for (;;) {
+  for (long n = 0;; ++n) {
+    if (n == kMaxRejections) return too_many_rejections(gen);
     const double U = _morv_call_urng(urng);
     iv_t *L = search(G, U);
     double V = U * G->A_total - L->A_cum;
@@ -515,6 +560,10 @@ double sample_ia_check(MORV_GEN *gen) {
     const double h = _morv_tdr_hat_value(gen, L, X);
     const double fx = _morv_tdr_pdf(gen, X);
     check_point(gen, X, h, L->sq * h, fx, false);
+    if (!(std::fabs(X) <= DBL_MAX)) { // beyond the largest double: no variate
+      urng = gen->urng_aux;
+      continue;
+    }
     if (immediate) return X;
     urng = gen->urng_aux;
     const double W = _morv_call_urng(urng);
@@ -569,6 +618,25 @@ bool not_worth_splitting(const morv_tdr_gen *G, const iv_t *iv) {
          G->bound_for_adding;
 }
 
+/* ---- points in x ------------------------------------------------------------ */
+
+// Mapped or truncated generators: the variant's point taken to x. Round-off
+// can put a point just outside the domain of the variates (at the end of a
+// bounded domain, or of a narrow truncation); such a point is drawn again, a
+// bounded number of times.
+double sample_in_x(MORV_GEN *gen) {
+  constexpr int kTries = 100;
+  for (int i = 0; i < kTries; ++i) {
+    const morv_tdr_gen *G = TDR_GEN(gen);
+    const double y = G->inner_sample(gen);
+    if (!std::isfinite(y)) return y; // a failure, which was reported
+    const double x = G->loc + G->scale * y;
+    if (x >= G->xtrunc[0] && x <= G->xtrunc[1]) return x;
+  }
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "points outside the domain");
+  return kInf;
+}
+
 } // namespace
 
 extern "C" {
@@ -602,6 +670,12 @@ void _morv_tdr_choose_sampler(MORV_GEN *gen) {
     else
       _morv_gen_set_sampler_cont(gen, sample_one<PsDraw<false>>, ps_many<false>);
   }
+  // mapped or truncated: the points go through sample_in_x (and bulk calls
+  // through the generic loop)
+  morv_tdr_gen *G = TDR_GEN(gen);
+  G->inner_sample = gen->sample.cont;
+  if (G->mapped || (gen->distr->set & MORV_DS_TRUNCATED))
+    _morv_gen_set_sampler_cont(gen, sample_in_x, nullptr);
 }
 
 int _morv_tdr_gw_improve_hat(MORV_GEN *gen, iv_t *iv, double x, double fx) {

@@ -214,6 +214,16 @@ std::vector<Case> cases() {
   for (Variant v : {GW, PS, IA})
     all.push_back(
         {std::string("TDR ") + vname[v] + " growing hat", tdr(normal(), v, -0.5, true), false});
+  all.push_back({"TDR PS truncated", // a hat cut to [-1, 2] by a change call
+                 [](MORV_URNG *u) {
+                   MORV_GEN *g = tdr(normal(), PS, -0.5)(u);
+                   if (g && morv_tdr_chg_truncated(g, -1., 2.) != MORV_OK) {
+                     morv_free(g);
+                     return static_cast<MORV_GEN *>(nullptr);
+                   }
+                   return g;
+                 },
+                 false});
   for (Variant v : {GW, PS, IA}) // the samplers with checks
     all.push_back(
         {std::string("TDR ") + vname[v] + " verify", tdr(gamma2(), v, -0.5, true, true), false});

@@ -488,6 +488,12 @@ TEST_F(Hinv, InformationText) {
     EXPECT_NE(plain.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(plain.find("parameters:"), std::string::npos);
+  // the estimate of the error runs on fixed points: the same text at every
+  // call, and the caller's uniforms untouched
+  EXPECT_EQ(morv_gen_info(gen, 0), plain);
+  MORV_URNG *twin = morvtest::mt_urng(4321); // the fixture's, not drawn from yet
+  EXPECT_EQ(morv_urng_sample(urng), morv_urng_sample(twin));
+  morv_urng_free(twin);
   const int n = morv_hinv_get_n_intervals(gen);
   EXPECT_NE(plain.find("   # intervals      = " + std::to_string(n - 1) + "\n"), std::string::npos);
   for (const char *line :

@@ -58,9 +58,21 @@ TEST_F(Ninv, SettersCheckTheirValues) {
     EXPECT_EQ(P->table_size, size);
     EXPECT_EQ(P->use_table, 1);
   }
-  EXPECT_EQ(morv_ninv_set_x_resolution(par, 1e-17), MORV_ERR_PAR_SET_FAILED);
-  EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "x resolution"));
-  EXPECT_EQ(P->x_resolution, 1e-8);
+  // below the machine epsilon, or so large that any point would do
+  for (double bad : {1e-17, 0.02, 1., std::nan("")}) {
+    EXPECT_EQ(morv_ninv_set_x_resolution(par, bad), MORV_ERR_PAR_SET_FAILED);
+    EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "x resolution"));
+    EXPECT_EQ(P->x_resolution, 1e-8);
+  }
+  // a table of more than 100000 entries only costs set-up time
+  EXPECT_EQ(morv_ninv_set_table(par, 2147483647), MORV_OK);
+  EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "table size > 100000, using 100000"));
+  EXPECT_EQ(P->table_size, 100000);
+  // starting points must be points
+  EXPECT_EQ(morv_ninv_set_start(par, -kInf, 1.), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_EQ(morv_ninv_set_start(par, 0., NAN), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "starting points not finite"));
+  EXPECT_EQ(P->start[0], 0.);
   EXPECT_EQ(morv_ninv_set_max_iter(par, 0), MORV_ERR_PAR_SET_FAILED);
   EXPECT_TRUE(has("warning", MORV_ERR_PAR_SET_FAILED, "maximal iterations"));
   EXPECT_EQ(P->max_iter, 40);
@@ -95,6 +107,8 @@ TEST_F(Ninv, ChangeCallsOnAGenerator) {
   const morv_ninv_gen *G = NINV_GEN(gen);
   EXPECT_EQ(morv_ninv_chg_max_iter(gen, -3), MORV_ERR_PAR_SET_FAILED);
   EXPECT_EQ(morv_ninv_chg_x_resolution(gen, 0.), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_EQ(gen->set, 0u);
+  EXPECT_EQ(morv_ninv_chg_start(gen, kInf, 0.), MORV_ERR_PAR_SET_FAILED);
   EXPECT_EQ(gen->set, 0u);
   EXPECT_EQ(morv_ninv_chg_max_iter(gen, 60), MORV_OK);
   EXPECT_EQ(morv_ninv_chg_x_resolution(gen, 1e-12), MORV_OK);
@@ -401,6 +415,11 @@ TEST_F(Ninv, InformationText) {
     EXPECT_NE(plain.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(plain.find("parameters:"), std::string::npos);
+  // the same text at every call, and the caller's uniforms untouched
+  EXPECT_EQ(morv_gen_info(gen, 0), plain);
+  MORV_URNG *twin = morvtest::mt_urng(4321); // the fixture's, not drawn from yet
+  EXPECT_EQ(morv_urng_sample(urng), morv_urng_sample(twin));
+  morv_urng_free(twin);
   // about five and a half evaluations per variate for the bracket of quartiles
   const size_t at = plain.find("   average number of iterations = ");
   ASSERT_NE(at, std::string::npos);

@@ -7,7 +7,8 @@
 // (null and at least one report), or it is accepted and every draw of it, of
 // its clone and of it after reinitialisation is finite, inside the domain and
 // of positive density (or probability); a draw that breaks this is accepted
-// only together with a report given while it was drawn.
+// only together with a report given while it was drawn (through the error
+// handler, or the error number of a generator that was switched off).
 //
 // A method adds its rows in a file of its own (sweep_<method>.cpp):
 //
@@ -64,7 +65,8 @@ public:
   const std::vector<std::string> &faults() const { return faults_; }
 
 private:
-  void draws(MORV_GEN *gen, const char *which, int n);
+  // n draws of single calls, or (bulk) of one array call
+  void draws(MORV_GEN *gen, const char *which, int n, bool bulk = false);
   bool has_domain_ = false;
   double left_ = 0, right_ = 0;
   bool must_accept_ = false;

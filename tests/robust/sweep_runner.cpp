@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "support/morvel_test.h"
 
@@ -36,6 +38,7 @@ void count_report(const char *objid, const char *, int, const char *type, int co
 constexpr int kDraws = 1000;
 constexpr int kCloneDraws = 200;
 constexpr int kReinitDraws = 500;
+constexpr int kBulkDraws = 1000; // by one array call
 
 // seconds a row may take; MORVEL_SWEEP_SECONDS overrides (slow builds)
 unsigned time_limit() {
@@ -94,7 +97,7 @@ void Check::init(MORV_PAR *par) {
   morv_free(gen);
 }
 
-void Check::draws(MORV_GEN *gen, const char *which, int n) {
+void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
   const MORV_DISTR *d = morv_get_distr(gen);
   const bool discrete = morv_distr_is_discr(d);
   double left = left_, right = right_;
@@ -107,24 +110,40 @@ void Check::draws(MORV_GEN *gen, const char *which, int n) {
       morv_distr_cont_get_truncated(d, &left, &right);
     }
   }
+  // bulk: the n draws of one array call, whose reports count for all of them
+  std::vector<double> values;
+  const long before_bulk = g_reports;
+  morv_reset_errno();
+  if (bulk) {
+    values.resize(static_cast<size_t>(n));
+    if (discrete) {
+      std::vector<int> k(static_cast<size_t>(n));
+      morv_sample_discr_array(gen, k.data(), k.size());
+      std::copy(k.begin(), k.end(), values.begin());
+    } else {
+      morv_sample_cont_array(gen, values.data(), values.size());
+    }
+  }
   for (int i = 0; i < n; ++i) {
-    const long before = g_reports;
+    const long before = bulk ? before_bulk : g_reports;
+    if (!bulk) morv_reset_errno(); // a switched-off generator reports by the error number
     double x;
     double p;
     if (discrete) {
-      const int k = morv_sample_discr(gen);
+      const int k =
+          bulk ? static_cast<int>(values[static_cast<size_t>(i)]) : morv_sample_discr(gen);
       x = k;
       p = (x >= left && x <= right) ? morv_distr_discr_eval_pv(k, d) : 0.0;
       if (!(p > 0.0) && morv_distr_discr_get_pmf(d)) p = morv_distr_discr_eval_pmf(k, d);
     } else {
-      x = morv_sample_cont(gen);
+      x = bulk ? values[static_cast<size_t>(i)] : morv_sample_cont(gen);
       p = (std::isfinite(x) && x >= left && x <= right) ? morv_distr_cont_eval_pdf(x, d) : 0.0;
     }
     const char *bad = !std::isfinite(x)            ? "not finite"
                       : !(x >= left && x <= right) ? "outside the domain"
                       : !(p > 0.0)                 ? "of zero density"
                                                    : nullptr;
-    if (bad && g_reports == before) {
+    if (bad && g_reports == before && morv_get_errno() == MORV_OK) {
       char buf[256];
       snprintf(buf, sizeof buf, "%s: draw %d = %.17g %s [%.17g, %.17g] without a report", which, i,
                x, bad, left, right);
@@ -144,6 +163,7 @@ void Check::judge(MORV_GEN *gen) {
     return;
   }
   draws(gen, "generator", kDraws);
+  draws(gen, "bulk", kBulkDraws, true);
   if (morv_gen_info(gen, 1) == nullptr) fail("no information text");
   MORV_GEN *clone = morv_gen_clone(gen);
   if (clone == nullptr)
