@@ -80,12 +80,13 @@ const TextCase kTexts[] = {
 } // namespace
 
 SWEEP_TABLE(tdr) {
-  table.group("settings");
-  for (const Setting &s : kSettings)
+  for (const Setting &s : kSettings) {
+    table.group(s.name);
     for (double v : sweep::extremes())
       for (bool gw : {false, true})
         table.add(std::string(s.name) + (gw ? "_gw" : ""), v,
                   [&s, v, gw](sweep::Check &c) { tdr_with(c, 0., gw, s.set, v); });
+  }
   table.group("counts");
   for (int n : sweep::extreme_counts()) {
     table.add("cpoints_count=" + std::to_string(n), [n](sweep::Check &c) {
