@@ -93,9 +93,9 @@ SWEEP_TABLE(tdr) {
       const double params[] = {0., 1.};
       MORV_DISTR *d = morv_distr_normal(params, 2);
       MORV_PAR *par = morv_tdr_new(d);
-      morv_tdr_set_cpoints(par, std::min(n, 100000), nullptr);
+      morv_tdr_set_cpoints(par, n, nullptr);
       morv_tdr_set_max_intervals(par, n);
-      morv_tdr_set_reinit_ncpoints(par, std::min(n, 100000));
+      morv_tdr_set_reinit_ncpoints(par, n);
       morv_tdr_set_usedars(par, n);
       morv_set_urng(par, sweep::urng());
       c.init(par);
