@@ -99,8 +99,10 @@ int bounding_rectangle(MORV_GEN *gen) {
 template <bool VERIFY> struct Draw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    const morv_nrou_rect *G = NROU_GEN(gen);
-    const double *dom = gen->distr->data.cont.domain;
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_nrou_rect G_ = *NROU_GEN(gen);
+    const morv_nrou_rect *G = &G_;
+    const double dom[2] = {gen->distr->data.cont.domain[0], gen->distr->data.cont.domain[1]};
     const bool plain = G->r == 1.;
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
       const double V = urng();

@@ -61,7 +61,10 @@ void hat_violated(const MORV_GEN *gen) {
 template <bool VERIFY> struct PlainDraw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    const morv_srou_gen *G = SROU_GEN(gen);
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_srou_gen G_ = *SROU_GEN(gen);
+    const morv_srou_gen *G = &G_;
+    const double lo = gen->distr->data.cont.domain[0], hi = gen->distr->data.cont.domain[1];
     const double mode = gen->distr->data.cont.mode;
     const bool squeeze = gen->variant & MORV_SROU_VARFLAG_SQUEEZE;
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
@@ -70,7 +73,7 @@ template <bool VERIFY> struct PlainDraw {
       V *= G->um;
       const double U = G->vl + urng() * (G->vr - G->vl);
       const double x = U / V, X = mode + x;
-      if (!in_domain(gen, X)) continue;
+      if (!(X >= lo && X <= hi) || !std::isfinite(X)) continue;
       double fx = 0.;
       if (VERIFY) {
         fx = pdf(gen, X);
@@ -97,7 +100,9 @@ template <bool VERIFY> struct PlainDraw {
 template <bool VERIFY> struct MirrorDraw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    const morv_srou_gen *G = SROU_GEN(gen);
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_srou_gen G_ = *SROU_GEN(gen);
+    const morv_srou_gen *G = &G_;
     const double mode = gen->distr->data.cont.mode;
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
       double V = urng();
@@ -126,7 +131,10 @@ template <bool VERIFY> struct MirrorDraw {
 template <bool VERIFY> struct GenDraw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    const morv_srou_gen *G = SROU_GEN(gen);
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_srou_gen G_ = *SROU_GEN(gen);
+    const morv_srou_gen *G = &G_;
+    const double lo = gen->distr->data.cont.domain[0], hi = gen->distr->data.cont.domain[1];
     const double mode = gen->distr->data.cont.mode;
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
       const double u1 = urng();
@@ -136,7 +144,7 @@ template <bool VERIFY> struct GenDraw {
       const double w = std::pow(v, G->r);
       if (!(w > 0.)) continue; // a uniform 0, or v^r below the smallest double: never divided by
       const double X = mode - (G->vl + u2 * (G->vr - G->vl)) / ((G->a + G->b * t) * w);
-      if (!in_domain(gen, X)) continue;
+      if (!(X >= lo && X <= hi) || !std::isfinite(X)) continue;
       const double fx = pdf(gen, X);
       if (VERIFY) {
         const double vf = std::pow(fx, 1. / (G->r + 1.));

@@ -33,9 +33,11 @@ inline double pdf(const MORV_GEN *gen, double x) {
 template <bool VERIFY> struct Draw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    const morv_ssr_gen *G = SSR_GEN(gen);
-    const morv_distr_cont &D = gen->distr->data.cont;
-    const double m = D.mode;
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_ssr_gen G_ = *SSR_GEN(gen);
+    const morv_ssr_gen *G = &G_;
+    const double m = gen->distr->data.cont.mode;
+    const double lo = gen->distr->data.cont.domain[0], hi = gen->distr->data.cont.domain[1];
     const bool squeeze = gen->variant & MORV_SSR_VARFLAG_SQUEEZE;
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
       const double U = urng() * G->A_in + G->A_left;
@@ -56,7 +58,7 @@ template <bool VERIFY> struct Draw {
       const double X = m + x;
       // a point at infinity (U rounded to the end of the hat) or beyond the
       // domain is no candidate
-      if (!(X >= D.domain[0] && X <= D.domain[1]) || !std::isfinite(X)) continue;
+      if (!(X >= lo && X <= hi) || !std::isfinite(X)) continue;
       const double W = urng() * h;
       const bool in_squeeze = squeeze && G->xl <= 2. * x && 2. * x <= G->xr;
       double fx = 0.;
