@@ -1,8 +1,10 @@
-// Ratio-of-uniforms methods: nanoseconds per variate of AROU against TDR (PS
-// and IA) on the same densities given as C functions, and against the
-// standard library's normal and gamma distributions, all on the same 64-bit
-// Mersenne Twister wrapped as a uniform generator (or the library's default
-// stream generator); uniforms per variate as a counter.
+// Ratio-of-uniforms methods: nanoseconds per variate of AROU, SROU, SSR and
+// NROU against TDR (PS and IA) on the same densities given as C functions, and
+// against the standard library's normal and gamma distributions, all on the
+// same 64-bit Mersenne Twister wrapped as a uniform generator (or the
+// library's default stream generator); uniforms per variate as a counter; the
+// set-up of each method and the reinitialisation of SROU, SSR and NROU after a
+// change of parameters, against TDR's set-up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +19,10 @@ namespace {
 
 enum Engine { kStream = 0, kStdMt = 1 };
 enum Law { kNormal = 0, kGamma3 = 1, kBeta25 = 2 };
-enum Method { kArou = 0, kTdrPs = 1, kTdrIa = 2 };
+enum Method { kArou = 0, kTdrPs = 1, kTdrIa = 2, kSrou = 3, kSsr = 4, kNrou = 5 };
+
+// the CDF at the mode of each law
+const double kFmode[] = {0.5, 0.32332358381693654, 0.34464};
 
 double normal_pdf(double x, const MORV_DISTR *) { return std::exp(-0.5 * x * x); }
 double normal_dpdf(double x, const MORV_DISTR *) { return -x * std::exp(-0.5 * x * x); }
@@ -62,17 +67,27 @@ MORV_DISTR *make_law(int law) {
   return d;
 }
 
-MORV_PAR *make_par(int method, const MORV_DISTR *d) {
+// SROU and SSR with the CDF at the mode and the squeeze; NROU with r = 1
+MORV_PAR *make_par(int method, const MORV_DISTR *d, int law = kNormal) {
   MORV_PAR *par = nullptr;
   switch (method) {
   case kArou: par = morv_arou_new(d); break;
+  case kSrou:
+    par = morv_srou_new(d);
+    morv_srou_set_cdfatmode(par, kFmode[law]);
+    morv_srou_set_usesqueeze(par, 1);
+    break;
+  case kSsr:
+    par = morv_ssr_new(d);
+    morv_ssr_set_cdfatmode(par, kFmode[law]);
+    morv_ssr_set_usesqueeze(par, 1);
+    break;
+  case kNrou: par = morv_nrou_new(d); break;
   case kTdrPs:
     par = morv_tdr_new(d);
     morv_tdr_set_variant_ps(par);
     break;
-  default:
-    par = morv_tdr_new(d);
-    morv_tdr_set_variant_ia(par);
+  default: par = morv_tdr_new(d); morv_tdr_set_variant_ia(par);
   }
   return par;
 }
@@ -103,7 +118,7 @@ void BM_sample(benchmark::State &state) {
   std::mt19937_64 eng(12345);
   MORV_URNG *urng = state.range(2) == kStdMt ? morv_urng_new(mt_sample, &eng) : nullptr;
   MORV_DISTR *d = make_law(law);
-  MORV_PAR *par = make_par(method, d);
+  MORV_PAR *par = make_par(method, d, law);
   if (urng) morv_set_urng(par, urng);
   MORV_GEN *gen = morv_init(par);
   for (int i = 0; i < 100000; ++i) // past the refinement of the envelope
@@ -126,7 +141,7 @@ void sample_args(benchmark::internal::Benchmark *b) {
   b->ArgNames({"method", "law", "engine"});
   for (int engine : {kStdMt, kStream})
     for (int law : {kNormal, kGamma3, kBeta25})
-      for (int m : {kArou, kTdrPs, kTdrIa})
+      for (int m : {kArou, kTdrPs, kTdrIa, kSrou, kSsr, kNrou})
         b->Args({m, law, engine});
 }
 BENCHMARK(BM_sample)->Apply(sample_args);
@@ -162,10 +177,36 @@ void BM_init(benchmark::State &state) {
   morv_distr_free(d);
 }
 BENCHMARK(BM_init)
+    ->Apply(with_min)
     ->ArgNames({"method", "law"})
     ->Args({kArou, kNormal})
     ->Args({kTdrPs, kNormal})
+    ->Args({kSrou, kNormal})
+    ->Args({kSsr, kNormal})
+    ->Args({kNrou, kNormal})
     ->Unit(benchmark::kMicrosecond);
+
+// reinitialisation after a change of parameters (the distribution's mode and
+// area given again), in microseconds (args: method)
+void BM_reinit(benchmark::State &state) {
+  const int method = static_cast<int>(state.range(0));
+  MORV_DISTR *d = make_law(kNormal);
+  MORV_PAR *par = make_par(method, d);
+  morv_set_use_distr_privatecopy(par, 0);
+  MORV_GEN *gen = morv_init(par);
+  const double params[] = {0., 1.};
+  const double area = std::sqrt(2. * M_PI);
+  for (auto _ : state) {
+    morv_distr_cont_set_pdfparams(d, params, 2);
+    morv_distr_cont_set_mode(d, 0.);
+    morv_distr_cont_set_pdfarea(d, area);
+    benchmark::DoNotOptimize(morv_reinit(gen));
+  }
+  morv_free(gen);
+  morv_distr_free(d);
+}
+BENCHMARK(BM_reinit)->Apply(with_min)->ArgName("method")->Arg(kSrou)->Arg(kSsr)->Arg(kNrou)->Unit(
+    benchmark::kMicrosecond);
 
 } // namespace
 

@@ -130,25 +130,25 @@ private:
 /** Internals of the interface; not for direct use. */
 namespace detail {
 
-/** The handler that was installed before the first running capture. */
+/** @return the handler that was installed before the first running capture. */
 inline std::atomic<MORV_ERROR_HANDLER *> &saved_handler() {
   static std::atomic<MORV_ERROR_HANDLER *> h{nullptr};
   return h;
 }
 
-/** Guards the count of running captures and the switch of handlers. */
+/** @return the lock of the count of running captures and of the switch of handlers. */
 inline std::mutex &capture_mutex() {
   static std::mutex m;
   return m;
 }
 
-/** Count of captures running in all threads. */
+/** @return the count of captures running in all threads. */
 inline int &capture_depth() {
   static int depth = 0;
   return depth;
 }
 
-/** Where the reports of this thread go while a capture runs; null otherwise. */
+/** @return where the reports of this thread go while a capture runs; null otherwise. */
 inline std::vector<report> *&thread_sink() {
   static thread_local std::vector<report> *sink = nullptr;
   return sink;
@@ -157,6 +157,12 @@ inline std::vector<report> *&thread_sink() {
 /**
  * The handler installed while captures run: a report of a thread inside a
  * capture is kept for it, any other goes to the caller's handler.
+ * @param objid     identifier of the reporting object.
+ * @param file      source path of the report.
+ * @param line      source line.
+ * @param errortype "error" or "warning".
+ * @param errcode   the error code.
+ * @param reason    the reason text.
  */
 inline void capture_handler(const char *objid, const char *file, int line, const char *errortype,
                             int errcode, const char *reason) {
@@ -222,6 +228,8 @@ public:
   /**
    * Throws the failure: the last error reported, else the last warning, else
    * the given code with its message.
+   * @param code  the code when nothing was reported.
+   * @param objid the identifier when nothing was reported.
    */
   [[noreturn]] void fail(int code, const std::string &objid) const {
     for (auto it = reports_.rbegin(); it != reports_.rend(); ++it)
@@ -235,7 +243,12 @@ private:
   std::vector<report> *outer_;
 };
 
-/** Runs a C call that returns an object; throws when it returns null. */
+/**
+ * Runs a C call that returns an object; throws when it returns null.
+ * @param f     the call.
+ * @param objid identifier for a failure without a report.
+ * @return the object.
+ */
 template <class F> auto make_checked(F &&f, const char *objid) {
   capture c;
   auto *p = f();
@@ -245,7 +258,11 @@ template <class F> auto make_checked(F &&f, const char *objid) {
   return p;
 }
 
-/** Runs a C call that returns a status; throws when it is not MORV_OK. */
+/**
+ * Runs a C call that returns a status; throws when it is not MORV_OK.
+ * @param f     the call.
+ * @param objid identifier for a failure without a report.
+ */
 template <class F> void status_checked(F &&f, const char *objid) {
   capture c;
   int rc = f();
@@ -256,7 +273,11 @@ template <class F> void status_checked(F &&f, const char *objid) {
 /** Engine type of a uniform generator held by reference or by value. */
 template <class G> using engine_t = std::remove_cv_t<std::remove_reference_t<G>>;
 
-/** 53 uniformly random bits from an engine of any range. */
+/**
+ * 53 uniformly random bits from an engine of any range.
+ * @param e the engine.
+ * @return the bits, below 2^53.
+ */
 template <class E> std::uint64_t bits53(E &e) {
   using R = typename E::result_type;
   constexpr std::uint64_t range = static_cast<std::uint64_t>(R(E::max() - E::min()));
@@ -290,6 +311,8 @@ template <class E> std::uint64_t bits53(E &e) {
  * A 53-bit word w as a double strictly inside (0,1): w / 2^53, and 2^-54 (the
  * middle of its cell) for w = 0. Every value is exact; an offset of half a
  * cell for all words would round the top word to 1.
+ * @param w53 the word, below 2^53.
+ * @return the number.
  */
 inline double unit_open(std::uint64_t w53) {
   return w53 != 0 ? static_cast<double>(w53) * (1.0 / 9007199254740992.0)
@@ -309,12 +332,22 @@ template <class E>
 struct has_seed<E, std::void_t<decltype(std::declval<E &>().seed(typename E::result_type{}))>>
     : std::true_type {};
 
-/** Sampling routine of a wrapped engine. */
+/**
+ * Sampling routine of a wrapped engine.
+ * @param state the engine_holder.
+ * @return a number in (0,1).
+ */
 template <class H> double engine_sample(void *state) {
   return unit_open(bits53(static_cast<H *>(state)->engine));
 }
 
-/** Array routine of a wrapped engine: the numbers of as many single draws. */
+/**
+ * Array routine of a wrapped engine: the numbers of as many single draws.
+ * @param state the engine_holder.
+ * @param x     the array.
+ * @param n     its length.
+ * @return the count written.
+ */
 template <class H> int engine_sample_array(void *state, double *x, int n) {
   auto &e = static_cast<H *>(state)->engine;
   for (int i = 0; i < n; ++i)
@@ -322,13 +355,20 @@ template <class H> int engine_sample_array(void *state, double *x, int n) {
   return n < 0 ? 0 : n;
 }
 
-/** Seeding routine of a wrapped engine with a seed() member. */
+/**
+ * Seeding routine of a wrapped engine with a seed() member.
+ * @param state the engine_holder.
+ * @param seed  the seed.
+ */
 template <class H> void engine_seed(void *state, unsigned long seed) {
   auto &e = static_cast<H *>(state)->engine;
   e.seed(static_cast<typename engine_t<decltype(e)>::result_type>(seed));
 }
 
-/** Delete routine of a wrapped engine. */
+/**
+ * Delete routine of a wrapped engine.
+ * @param state the engine_holder.
+ */
 template <class H> void engine_delete(void *state) { delete static_cast<H *>(state); }
 
 /**
@@ -337,9 +377,16 @@ template <class H> void engine_delete(void *state) { delete static_cast<H *>(sta
  */
 template <class T, void (*Free)(T *)> class handle {
 public:
+  /** An empty owner. */
   handle() noexcept = default;
+  /** @param p the object to own. */
   explicit handle(T *p) noexcept : p_(p) {}
+  /** @param other the owner to take over; left empty. */
   handle(handle &&other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  /**
+   * @param other the owner to take over; left empty.
+   * @return this.
+   */
   handle &operator=(handle &&other) noexcept {
     if (this != &other) {
       reset();
@@ -347,9 +394,13 @@ public:
     }
     return *this;
   }
+  /** Frees the object. */
   ~handle() { reset(); }
+  /** @return the object. */
   T *get() const noexcept { return p_; }
+  /** @return the object, no longer owned. */
   T *release() noexcept { return std::exchange(p_, nullptr); }
+  /** Frees the object now. */
   void reset() noexcept {
     if (p_) Free(p_);
     p_ = nullptr;
@@ -362,7 +413,10 @@ private:
 /** Kind of a generator, from its distribution. */
 enum class kind { cont, discr, vec, matr, other };
 
-/** @return the kind of a generator. */
+/**
+ * @param g the generator.
+ * @return its kind.
+ */
 inline kind kind_of(const MORV_GEN *g) {
   const MORV_DISTR *d = g ? morv_get_distr(g) : nullptr;
   if (!d) return kind::other;

@@ -27,7 +27,8 @@ def load(path):
 
 
 runs = [load(p) for p in sys.argv[1:]]
-names = [n for n in runs[0] if n.startswith("BM_cstd/")]
+names = sorted((n for n in runs[0] if n.startswith("BM_cstd/")),
+               key=lambda n: (n.split("/")[1].split("_")[0], n.split("/")[1], n.split("/")[2]))
 print("| generator | engine | ns | / std | / Boost | / GSL |")
 print("|---|---|---|---|---|---|")
 for name in names:

@@ -1,23 +1,38 @@
 #!/bin/sh
-# Builds the function-parser fuzz target with address and undefined-behaviour
-# sanitizers (clang) and runs it for a bounded time.
-#   tools/run_fuzz.sh [seconds]        (default 60)
-# A crashing input is written to fuzz/corpus-work/artifacts/ and the script
-# fails; keep such an input under fuzz/regressions/, which the unit tests replay.
+# Builds the fuzz targets with address and undefined-behaviour sanitizers
+# (clang) and runs each for a bounded time:
+#   fparse_fuzz  the function parser on arbitrary text
+#   api_fuzz     the public calls (TDR on densities given as text, DGT and DAU
+#                on probability vectors) on arbitrary bytes
+#   tools/run_fuzz.sh [seconds] [target...]   (default 60 seconds, every target)
+# A failing input is written to fuzz/corpus-work/<target>/artifacts/ and the
+# script fails; keep such an input under the target's regressions folder
+# (fuzz/regressions/ or fuzz/api_regressions/), which the unit tests replay.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-fparse_fuzz api_fuzz}
 build=${MORVEL_FUZZ_BUILD:-$root/build-fuzz}
-work=$root/fuzz/corpus-work
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DMORVEL_FUZZ=ON -DMORVEL_SANITIZE=ON \
   -DMORVEL_BUILD_TESTS=OFF -DMORVEL_BUILD_BENCH=OFF -DMORVEL_BUILD_EXAMPLES=OFF >/dev/null
-cmake --build "$build" -j4 --target fparse_fuzz
+# shellcheck disable=SC2086
+cmake --build "$build" -j4 --target $targets
 
-mkdir -p "$work/corpus" "$work/artifacts"
-# new inputs go to the first directory; seeds and kept cases are read only
-exec "$build/fuzz/fparse_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -dict="$root/fuzz/fparse.dict" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
-  "$work/corpus" "$root/fuzz/seeds" "$root/fuzz/regressions"
+for target in $targets; do
+  work=$root/fuzz/corpus-work/$target
+  case $target in
+  fparse_fuzz) inputs="$root/fuzz/seeds $root/fuzz/regressions" dict="-dict=$root/fuzz/fparse.dict" ;;
+  api_fuzz) inputs="$root/fuzz/api_seeds $root/fuzz/api_regressions" dict= ;;
+  *) echo "unknown fuzz target $target" >&2; exit 2 ;;
+  esac
+  mkdir -p "$work/corpus" "$work/artifacts"
+  echo "+ $target for $seconds s"
+  # new inputs go to the first directory; seeds and kept cases are read only
+  # shellcheck disable=SC2086
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $dict \
+    -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/corpus" $inputs
+done

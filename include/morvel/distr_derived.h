@@ -165,8 +165,8 @@ MORV_DISTR *morv_distr_condi_new(const MORV_DISTR *distribution, const double *p
  * @return MORV_OK; MORV_ERR_DISTR_INVALID (another object, or "k < 0 or
  *         k >= dim"), MORV_ERR_NULL_POINTER (null position); nothing changed then.
  */
-int morv_distr_condi_set_condition(MORV_DISTR *distribution, const double *pos,
-                                   const double *dir, int k);
+int morv_distr_condi_set_condition(MORV_DISTR *distribution, const double *pos, const double *dir,
+                                   int k);
 
 /**
  * The condition of a conditional distribution.

@@ -19,8 +19,8 @@ enum { kPosition = 0, kDirection, kPoint, kGradient };
 // The base of a conditional object, or null (without a report: the callers
 // report in their own words).
 const MORV_DISTR *base_or_null(const MORV_DISTR *c) {
-  if (c == nullptr || c->type != MORV_DISTR_CONT || c->id != MORV_DISTR_CONDI || c->base == nullptr ||
-      c->base->type != MORV_DISTR_CVEC)
+  if (c == nullptr || c->type != MORV_DISTR_CONT || c->id != MORV_DISTR_CONDI ||
+      c->base == nullptr || c->base->type != MORV_DISTR_CVEC)
     return nullptr;
   return c->base;
 }

@@ -292,8 +292,6 @@ double morv_distr_cxtrans_get_alpha(const MORV_DISTR *tr) { return get_param(tr,
 double morv_distr_cxtrans_get_mu(const MORV_DISTR *tr) { return get_param(tr, kMu); }
 double morv_distr_cxtrans_get_sigma(const MORV_DISTR *tr) { return get_param(tr, kSigma); }
 
-const MORV_DISTR *morv_distr_cxtrans_get_distribution(const MORV_DISTR *tr) {
-  return base_of(tr);
-}
+const MORV_DISTR *morv_distr_cxtrans_get_distribution(const MORV_DISTR *tr) { return base_of(tr); }
 
 } // extern "C"

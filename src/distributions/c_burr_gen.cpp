@@ -14,5 +14,6 @@ extern "C" double _morv_stdgen_sample_burr_inv(MORV_GEN *gen) {
 
 extern "C" int _morv_stdgen_burr_init(MORV_PAR *par, MORV_GEN *gen) {
   if (_morv_cstd_distr(par, gen)->id == kTypeXI) return _morv_cstd_condition_failed();
-  return inversion_init(par, gen, _morv_stdgen_sample_burr_inv, "_morv_stdgen_sample_burr_inv");
+  return inversion_init(par, gen, _morv_stdgen_sample_burr_inv, "_morv_stdgen_sample_burr_inv",
+                        inversion_array<inverse>);
 }

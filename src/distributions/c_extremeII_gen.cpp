@@ -20,5 +20,5 @@ extern "C" int _morv_stdgen_extremeII_init(MORV_PAR *par, MORV_GEN *gen) {
   const double inside = std::exp(-std::exp(-k * 709.78)) - std::exp(-std::exp(k * 708.39));
   if (!(inside >= 0.99)) return _morv_cstd_condition_failed();
   return inversion_init(par, gen, _morv_stdgen_sample_extremeII_inv,
-                        "_morv_stdgen_sample_extremeII_inv");
+                        "_morv_stdgen_sample_extremeII_inv", inversion_array<inverse>);
 }

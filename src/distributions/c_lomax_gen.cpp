@@ -17,5 +17,6 @@ extern "C" int _morv_stdgen_lomax_init(MORV_PAR *par, MORV_GEN *gen) {
   const MORV_DISTR *d = _morv_cstd_distr(par, gen);
   const double f = d->data.cont.pdf(0.0, d);
   if (!(f > 0.0 && f < INFINITY)) return _morv_cstd_condition_failed();
-  return inversion_init(par, gen, _morv_stdgen_sample_lomax_inv, "_morv_stdgen_sample_lomax_inv");
+  return inversion_init(par, gen, _morv_stdgen_sample_lomax_inv, "_morv_stdgen_sample_lomax_inv",
+                        inversion_array<inverse>);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "distributions/stdgen_int.h"
+#include "distributions/stdgen_inv_int.h"
 #include "methods/cstd_int.h"
 #include "special/special_int.h"
 
@@ -177,6 +177,13 @@ double sum12(MORV_GEN *gen) {
   return s - 6.0;
 }
 
+// the normal quantile, with location and scale
+double normal_inverse(const MORV_GEN *gen, double U) {
+  const morv_distr_cont &D = gen->distr->data.cont;
+  const double z = _morv_special_normal_quantile(U);
+  return D.n_params > 0 ? D.params[0] + D.params[1] * z : z;
+}
+
 // the set-up of the generators that keep the second member of a pair
 void pair_setup(MORV_GEN *gen) {
   _morv_cstd_gen_param(gen, 1)[0] = 0.0;
@@ -199,9 +206,7 @@ double _morv_stdgen_sample_normal_leva(MORV_GEN *gen) { return loc_scale(gen, le
 double _morv_stdgen_sample_normal_sum(MORV_GEN *gen) { return loc_scale(gen, sum12(gen)); }
 
 double _morv_stdgen_sample_normal_inv(MORV_GEN *gen) {
-  const double U = _morv_cstd_inversion_u(gen);
-  if (U < 0.0) return _morv_cstd_no_progress(gen);
-  return _morv_cstd_in_domain(gen, loc_scale(gen, _morv_special_normal_quantile(U)));
+  return inversion_sample<normal_inverse>(gen);
 }
 
 int _morv_stdgen_normal_init(MORV_PAR *par, MORV_GEN *gen) {
@@ -238,7 +243,9 @@ int _morv_stdgen_normal_init(MORV_PAR *par, MORV_GEN *gen) {
     if (gen) CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_normal_sum, 0);
     return MORV_OK;
   case MORV_STDGEN_INVERSION:
-    if (gen) CSTD_SET_SAMPLER(gen, _morv_stdgen_sample_normal_inv, 1);
+    if (gen)
+      _morv_cstd_set_sampler(gen, _morv_stdgen_sample_normal_inv, "_morv_stdgen_sample_normal_inv",
+                             1, inversion_array<normal_inverse>);
     return MORV_OK;
   default: return _morv_cstd_unknown_variant(gen);
   }

@@ -19,6 +19,8 @@ constexpr double kEps100 = MORV_EPSILON_100;
 constexpr double kHalfPi = 1.5707963267948966;
 // splits of unbounded starting segments before the envelope is given up
 constexpr int kMaxBoundingSplits = 1000;
+// passes of one DARS run
+constexpr int kMaxDarsPasses = 100;
 // largest guide table we are willing to allocate
 constexpr double kMaxGuide = 16777216.;
 
@@ -478,7 +480,10 @@ int _morv_arou_run_dars(MORV_GEN *gen) {
     G->A_squeeze += s->A_in;
   }
 
-  while (too_small(G) && G->n_segments < G->max_segments) {
+  // a pass may only move the rays of zero density (no new segment): the
+  // passes are bounded too
+  for (int pass = 0; pass < kMaxDarsPasses && too_small(G) && G->n_segments < G->max_segments;
+       ++pass) {
     const double A_limit =
         (G->n_segments < 2) ? 0. : G->darsfactor * (G->A_total - G->A_squeeze) / G->n_segments;
     int n_splitted = 0;

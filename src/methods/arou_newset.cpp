@@ -135,7 +135,7 @@ int morv_arou_set_pedantic(MORV_PAR *par, int pedantic) {
 int morv_arou_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_arou_check_gen(gen);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE; // disabled
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE; // disabled
   _morv_rou_set_bit(&gen->variant, MORV_AROU_VARFLAG_VERIFY, verify);
   _morv_arou_choose_sampler(gen);
   return MORV_OK;

@@ -100,21 +100,20 @@ bool refine(MORV_GEN *gen, seg_t *s, double x, double fx) {
 }
 
 // after a point outside the squeeze: the outer triangle, then further trials
-// with the auxiliary uniform generator
-template <bool CLAMP>
-[[gnu::noinline]] double sample_rejection(MORV_GEN *gen, const row_t *r, double R) {
-  MORV_URNG *urng = gen->urng_aux;
+// with the auxiliary uniforms
+template <bool CLAMP, typename A>
+[[gnu::noinline]] double sample_rejection(MORV_GEN *gen, const row_t *r, double R, A &aux) {
   for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
     morv_arou_gen *G = AROU_GEN(gen);
     seg_t *s = G->row_seg[r - G->rows];
     double x, v;
-    if (outer_point(gen, s, R, _morv_call_urng(urng), &x, &v)) {
+    if (outer_point(gen, s, R, aux(), &x, &v)) {
       const double fx = _morv_arou_pdf(gen, x);
       if (!refine(gen, s, x, fx)) return kInf;
-      if (v * v <= fx) return x;
+      if (_morv_rou_accept(v * v, fx)) return x;
     }
     G = AROU_GEN(gen);
-    const double U = _morv_call_urng(urng);
+    const double U = aux();
     const double UA = U * G->A_total;
     r = row_search(G, U, UA);
     R = r->A_cum - UA;
@@ -123,16 +122,20 @@ template <bool CLAMP>
   return _morv_rou_too_many_trials(gen);
 }
 
-template <bool CLAMP> double sample(MORV_GEN *gen) {
-  const morv_arou_gen *G = AROU_GEN(gen);
-  const double U = _morv_call_urng(gen->urng);
-  const double UA = U * G->A_total;
-  const row_t *r = row_search(G, U, UA);
-  const double R = r->A_cum - UA;
-  if (__builtin_expect(R < r->A_in, 1)) // inside the squeeze: no density evaluation
-    return into_domain<CLAMP>(G->owner, squeeze_point(r, R));
-  return sample_rejection<CLAMP>(G->owner, r, R);
-}
+// one variate: the first uniform from main, the rest from aux
+template <bool CLAMP> struct Draw {
+  static constexpr size_t least = 1;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &main, A &aux) {
+    const morv_arou_gen *G = AROU_GEN(gen);
+    const double U = main();
+    const double UA = U * G->A_total;
+    const row_t *r = row_search(G, U, UA);
+    const double R = r->A_cum - UA;
+    if (__builtin_expect(R < r->A_in, 1)) // inside the squeeze: no density evaluation
+      return into_domain<CLAMP>(G->owner, squeeze_point(r, R));
+    return sample_rejection<CLAMP>(G->owner, r, R, aux);
+  }
+};
 
 void not_t_concave(const MORV_GEN *gen) {
   _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF not T-concave.");
@@ -160,7 +163,7 @@ double sample_check(MORV_GEN *gen) {
       // the density lies above the squeeze (within round-off)
       if (fx * kCheckTol < w * w) not_t_concave(gen);
       if (!refine(gen, s, x, fx)) return kInf;
-      if (v * v <= fx) return x;
+      if (_morv_rou_accept(v * v, fx)) return x;
     }
   }
   return _morv_rou_too_many_trials(gen);
@@ -172,7 +175,9 @@ extern "C" void _morv_arou_choose_sampler(MORV_GEN *gen) {
   const double *dom = gen->distr->data.cont.domain;
   const bool finite_end = std::isfinite(dom[0]) || std::isfinite(dom[1]);
   if (gen->variant & MORV_AROU_VARFLAG_VERIFY)
-    gen->sample.cont = sample_check;
+    _morv_gen_set_sampler_cont(gen, sample_check, nullptr);
+  else if (finite_end)
+    _morv_rou_set_sampler<Draw<true>>(gen);
   else
-    gen->sample.cont = finite_end ? sample<true> : sample<false>;
+    _morv_rou_set_sampler<Draw<false>>(gen);
 }

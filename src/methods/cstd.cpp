@@ -362,9 +362,9 @@ int _morv_cstd_condition_failed(void) {
 }
 
 void _morv_cstd_set_sampler(MORV_GEN *gen, double (*sample)(MORV_GEN *), const char *name,
-                            int is_inversion) {
+                            int is_inversion, MORV_SAMPLE_CONT_ARRAY_FN *sample_array) {
   morv_cstd_gen *G = CSTD_GEN(gen);
-  _morv_gen_set_sampler_cont(gen, sample, nullptr);
+  _morv_gen_set_sampler_cont(gen, sample, sample_array);
   G->sample_routine_name = name;
   if (is_inversion) G->is_inversion = 1;
 }
@@ -375,7 +375,7 @@ int _morv_cstd_single_init(const MORV_PAR *par, MORV_GEN *gen, int ok, double (*
   if (variant != 0 && variant != 1) return _morv_cstd_unknown_variant(gen);
   if (!ok) return _morv_cstd_condition_failed();
   if (gen == nullptr) return MORV_OK;
-  _morv_cstd_set_sampler(gen, sample, name, 0);
+  _morv_cstd_set_sampler(gen, sample, name, 0, nullptr);
   return setup ? setup(gen) : MORV_OK;
 }
 

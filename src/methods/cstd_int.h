@@ -40,7 +40,7 @@ int _morv_cstd_condition_failed(void);
 /* installs the sampling routine and its name; inversion generators also
    raise is_inversion */
 void _morv_cstd_set_sampler(MORV_GEN *gen, double (*sample)(MORV_GEN *), const char *name,
-                            int is_inversion);
+                            int is_inversion, MORV_SAMPLE_CONT_ARRAY_FN *sample_array);
 /* The families with one generator, under variants 0 and 1: unknown variants
    and a failed family condition (ok false) are refused; with a generator the
    sampler is installed and its set-up run (null: none), whose status is the
@@ -71,7 +71,7 @@ double _morv_cstd_not_finite(MORV_GEN *gen, double x);
 
 /* installs a sampling routine under its own name */
 #define CSTD_SET_SAMPLER(gen, routine, inversion)                                                  \
-  _morv_cstd_set_sampler(gen, routine, #routine, inversion)
+  _morv_cstd_set_sampler(gen, routine, #routine, inversion, nullptr)
 
 /* Bound of every rejection loop: every valid set-up accepts a trial with a
    probability far above 400 / 2^22, so only a broken uniform generator
@@ -82,19 +82,6 @@ constexpr int kCstdMaxRedraws = 1000;
 
 /* a uniform number of the generator */
 inline double _morv_cstd_u(MORV_GEN *gen) { return _morv_call_urng(gen->urng); }
-
-/* The uniform number of the inversion generators: u mapped into [umin, umax]
-   and drawn again while it lies at 0 or 1, where the inverse distribution
-   functions are infinite. Returns -1 when the uniform generator gives nothing
-   else. */
-inline double _morv_cstd_inversion_u(MORV_GEN *gen) {
-  const morv_cstd_gen *G = CSTD_GEN(gen);
-  for (int i = 0; i < kCstdMaxRedraws; ++i) {
-    const double U = G->umin + _morv_call_urng(gen->urng) * (G->umax - G->umin);
-    if (U > 0.0 && U < 1.0) return U;
-  }
-  return -1.0;
-}
 
 /* every variate leaves a sampler through this test */
 inline double _morv_cstd_finite(MORV_GEN *gen, double x) {

@@ -111,8 +111,7 @@ template <bool kVerify> int dari_sample(MORV_GEN *gen) {
           g->center_bound[0] + U * (g->center_bound[1] - g->center_bound[0]) / g->area_center;
       // X lies within the centre's bounds, which are not negative, so the
       // integer part is the rounded value; the clip guards the int range
-      const int k = static_cast<int>(
-          std::min(X + 0.5, double(g->center_end[1])));
+      const int k = static_cast<int>(std::min(X + 0.5, double(g->center_end[1])));
       const int i = k >= g->mode;
       const double s = i ? 1.0 : -1.0;
       if (g->use_squeeze && s * (X - k) < s * (g->center_bound[i] - g->center_end[i])) return k;
@@ -194,8 +193,8 @@ Round hat_round(MORV_GEN *gen, morv_dari_gen *g, double d) {
       // where the tail's hat reaches PMF(mode); between x and the mode when
       // the function is T-concave, kept there otherwise
       const double cross = std::trunc((t_mode - y) / ys + double(x) + 0.5);
-      g->center_end[i] = static_cast<int>(std::clamp(cross, double(std::min(x, m)),
-                                                     double(std::max(x, m))));
+      g->center_end[i] =
+          static_cast<int>(std::clamp(cross, double(std::min(x, m)), double(std::max(x, m))));
       const int first_tail = g->center_end[i] + s;
       const double p_first = pmf(gen, first_tail);
       if (!discr_rej_value_ok(gen, p_first)) return Round::bad_value;
@@ -312,12 +311,7 @@ void dari_info(MORV_GEN *gen, int help) {
   const bool mode_numeric = distr->set & MORV_DS_MODE_APPROX;
   const bool sum_known = distr->set & MORV_DS_PMFSUM;
 
-  _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
-  _morv_textbuf_append(info, "distribution:\n");
-  _morv_distr_info_typename(gen);
-  _morv_textbuf_append(info, "   functions = PMF\n");
-  _morv_textbuf_append(info, "   domain    = (%d, %d)\n", D.domain[0], D.domain[1]);
-  _morv_textbuf_append(info, "   mode      = %d   %s\n", D.mode, mode_numeric ? "[numeric.]" : "");
+  discr_rej_info_head(gen);
   _morv_textbuf_append(info, "   sum(PMF)  = %g   %s\n", D.sum, sum_known ? "" : "[unkown]");
   _morv_textbuf_append(info, "\n");
   if (help) {
@@ -436,7 +430,8 @@ int morv_dari_set_cpfactor(MORV_PAR *par, double factor) {
     _morv_warning(kName, MORV_ERR_PAR_SET_FAILED, "cp-factor <= 0");
     return MORV_ERR_PAR_SET_FAILED;
   }
-  if (factor > 2.1) _morv_warning(kName, MORV_ERR_PAR_SET_FAILED, "cp-factor > 2 not recommended. skip");
+  if (factor > 2.1)
+    _morv_warning(kName, MORV_ERR_PAR_SET_FAILED, "cp-factor > 2 not recommended. skip");
   par_record(par)->cp_factor = factor;
   par->set |= DARI_SET_CPFACTOR;
   return MORV_OK;

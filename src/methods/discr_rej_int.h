@@ -130,6 +130,20 @@ inline int discr_rej_need_mode(MORV_GEN *gen) {
   return MORV_OK;
 }
 
+// Head of the information text of DARI and DSROU: identifier, distribution
+// block, domain and mode (with "[numeric.]" for a mode found numerically).
+inline void discr_rej_info_head(const MORV_GEN *gen) {
+  morv_textbuf *info = gen->info_text;
+  const struct morv_distr_discr &D = gen->distr->data.discr;
+  _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
+  _morv_textbuf_append(info, "distribution:\n");
+  _morv_distr_info_typename(gen);
+  _morv_textbuf_append(info, "   functions = PMF\n");
+  _morv_textbuf_append(info, "   domain    = (%d, %d)\n", D.domain[0], D.domain[1]);
+  _morv_textbuf_append(info, "   mode      = %d   %s\n", D.mode,
+                       (gen->distr->set & MORV_DS_MODE_APPROX) ? "[numeric.]" : "");
+}
+
 // Sampling loops give up after this many trials. With a right mode and sum
 // the set-ups bound the acceptance probability of a trial below by 1/200, so
 // a correct generator reaches it with probability below e^-50; it is reached

@@ -139,12 +139,7 @@ void dsrou_info(MORV_GEN *gen, int help) {
   const bool mode_numeric = distr->set & MORV_DS_MODE_APPROX;
   const bool cdf_given = gen->set & kSetCdfAtMode;
 
-  _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
-  _morv_textbuf_append(info, "distribution:\n");
-  _morv_distr_info_typename(gen);
-  _morv_textbuf_append(info, "   functions = PMF\n");
-  _morv_textbuf_append(info, "   domain    = (%d, %d)\n", D.domain[0], D.domain[1]);
-  _morv_textbuf_append(info, "   mode      = %d   %s\n", D.mode, mode_numeric ? "[numeric.]" : "");
+  discr_rej_info_head(gen);
   _morv_textbuf_append(info, "   sum(PMF)  = %g\n", D.sum);
   if (cdf_given)
     _morv_textbuf_append(info, "   F(mode)   = %g\n", g->cdf_at_mode);
@@ -164,7 +159,8 @@ void dsrou_info(MORV_GEN *gen, int help) {
                        left ? g->al / g->ul : 0.0, 0.0, 0.0, left ? g->ul : 0.0);
   _morv_textbuf_append(info, "                          (%g,%g) x (%g,%g)  [right]\n", 0.0,
                        g->ar / g->ur, 0.0, g->ur);
-  _morv_textbuf_append(info, "   area(hat) = %g + %g = %g\n", std::fabs(g->al), g->ar, g->ar - g->al);
+  _morv_textbuf_append(info, "   area(hat) = %g + %g = %g\n", std::fabs(g->al), g->ar,
+                       g->ar - g->al);
   _morv_textbuf_append(info, "   rejection constant = %g\n", 2.0 * (g->ar - g->al) / D.sum);
   _morv_textbuf_append(info, "\n");
 

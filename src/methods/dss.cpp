@@ -111,12 +111,15 @@ int dss_reinit(MORV_GEN *gen) {
   switch (gen->variant) {
   case kVariantPV:
   case kVariantPMF:
-    status = (gen->variant == kVariantPV) ? need(D.pv != nullptr, "PV") : need(D.pmf != nullptr, "PMF");
+    status =
+        (gen->variant == kVariantPV) ? need(D.pv != nullptr, "PV") : need(D.pmf != nullptr, "PMF");
     if (status != MORV_OK) return status;
     return need((distr->set & MORV_DS_PMFSUM) || morv_distr_discr_upd_pmfsum(distr) == MORV_OK,
                 "sum over PMF");
   case kVariantCDF: return need(D.cdf != nullptr, "CDF");
-  default: _morv_error(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, ""); return MORV_ERR_SHOULD_NOT_HAPPEN;
+  default:
+    _morv_error(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "");
+    return MORV_ERR_SHOULD_NOT_HAPPEN;
   }
 }
 

@@ -96,33 +96,41 @@ int bounding_rectangle(MORV_GEN *gen) {
 
 /* ---- sampling -------------------------------------------------------------------- */
 
-template <bool VERIFY> double sample(MORV_GEN *gen) {
-  const morv_nrou_rect *G = NROU_GEN(gen);
-  MORV_URNG *urng = gen->urng;
-  const double *dom = gen->distr->data.cont.domain;
-  const bool plain = G->r == 1.;
-  for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
-    const double V = _morv_call_urng(urng);
-    if (V == 0.) continue; // never divided by
-    const double v = V * G->vmax;
-    const double u = G->umin + _morv_call_urng(urng) * (G->umax - G->umin);
-    const double x = (plain ? u / v : u / std::pow(v, G->r)) + G->center;
-    if (!(x >= dom[0] && x <= dom[1]) || !std::isfinite(x)) continue;
-    const double fx = pdf(gen, x);
-    if (VERIFY) {
-      const double s = plain ? std::sqrt(fx) : std::pow(fx, 1. / (G->r + 1.));
-      const double w = (x - G->center) * (plain ? s : std::pow(fx, G->r / (G->r + 1.)));
-      if (s > 1.0000000000000002 * G->vmax || w < 1.0000000000000222 * G->umin ||
-          w > 1.0000000000000222 * G->umax)
-        _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) > hat(x)");
+template <bool VERIFY> struct Draw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_nrou_rect G_ = *NROU_GEN(gen);
+    const morv_nrou_rect *G = &G_;
+    const double dom[2] = {gen->distr->data.cont.domain[0], gen->distr->data.cont.domain[1]};
+    const bool plain = G->r == 1.;
+    for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
+      const double V = urng();
+      if (V == 0.) continue; // never divided by
+      const double v = V * G->vmax;
+      const double u = G->umin + urng() * (G->umax - G->umin);
+      const double x = (plain ? u / v : u / std::pow(v, G->r)) + G->center;
+      if (!(x >= dom[0] && x <= dom[1]) || !std::isfinite(x)) continue;
+      const double fx = pdf(gen, x);
+      if (VERIFY) {
+        const double s = plain ? std::sqrt(fx) : std::pow(fx, 1. / (G->r + 1.));
+        const double w = (x - G->center) * (plain ? s : std::pow(fx, G->r / (G->r + 1.)));
+        if (s > 1.0000000000000002 * G->vmax || w < 1.0000000000000222 * G->umin ||
+            w > 1.0000000000000222 * G->umax)
+          _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) > hat(x)");
+      }
+      if (plain ? _morv_rou_accept(v * v, fx) : fx > 0. && std::pow(fx, 1. / (G->r + 1.)) >= v)
+        return x;
     }
-    if (plain ? fx >= v * v : std::pow(fx, 1. / (G->r + 1.)) >= v) return x;
+    return _morv_rou_too_many_trials(gen);
   }
-  return _morv_rou_too_many_trials(gen);
-}
+};
 
 void choose_sampler(MORV_GEN *gen) {
-  gen->sample.cont = (gen->variant & NROU_VARIANT_VERIFY) ? sample<true> : sample<false>;
+  if (gen->variant & NROU_VARIANT_VERIFY)
+    _morv_gen_set_sampler_cont(gen, _morv_rou_sample_one<Draw<true>>, nullptr);
+  else
+    _morv_rou_set_sampler<Draw<false>>(gen);
 }
 
 void take_center(MORV_GEN *gen) {
@@ -282,7 +290,7 @@ int morv_nrou_set_verify(MORV_PAR *par, int verify) {
 int morv_nrou_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_rou_check_gen(gen, MORV_METH_NROU, kName);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE;
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE;
   _morv_rou_set_bit(&gen->variant, NROU_VARIANT_VERIFY, verify);
   choose_sampler(gen);
   return MORV_OK;

@@ -9,6 +9,8 @@
 
 #ifdef __cplusplus
 #include <cmath>
+
+#include "methods/x_gen_bulk_int.h"
 #endif
 
 #ifdef __cplusplus
@@ -16,7 +18,7 @@
 /* trials of one draw before a sampler gives up: with any usable hat the
    chance of reaching it is nil, so reaching it means the density, its mode or
    area, or the uniform generator is wrong */
-constexpr long MORV_ROU_MAX_TRIALS = 10000000L;
+constexpr long MORV_ROU_MAX_TRIALS = 100000L;
 
 /* the checks of a setter: null or another method's object is reported and
    its code stored in *status; null then, else the object */
@@ -47,6 +49,51 @@ static inline int _morv_rou_check_gen(const MORV_GEN *gen, unsigned method, cons
   }
   return MORV_OK;
 }
+
+/* Single and bulk sampling share one draw: a type D with
+     static constexpr size_t least;  the main uniforms a variate takes at least
+     template <typename M, typename A> static double draw(MORV_GEN *, M &main, A &aux);
+   that takes the first numbers of a variate from main and, for methods with
+   an auxiliary uniform generator, the numbers after a rejection from aux. */
+namespace {
+
+/* the auxiliary source of single calls: the generator's auxiliary uniform
+   generator, looked up when it is needed */
+struct RouAuxCall {
+  const MORV_GEN *gen;
+  double operator()() const { return _morv_call_urng(gen->urng_aux); }
+  void ahead(size_t) const {}
+};
+
+template <typename D> double _morv_rou_sample_one(MORV_GEN *gen) {
+  UrngCall main{gen->urng};
+  RouAuxCall aux{gen};
+  return D::draw(gen, main, aux);
+}
+
+/* the bulk routine: the same draws with the sources that fit the uniform
+   generators; it stops once the sampling routine was replaced (pedantic mode) */
+template <typename D> size_t _morv_rou_sample_many(MORV_GEN *gen, double *x, size_t n) {
+  return with_urng_sources(gen, [gen, x, n](auto &main, auto &aux) -> size_t {
+    for (size_t i = 0; i < n; ++i) {
+      main.ahead(numbers_after(i, n, D::least));
+      x[i] = D::draw(gen, main, aux);
+      if (__builtin_expect(gen->sample.cont != _morv_rou_sample_one<D>, 0)) return i + 1;
+    }
+    return n;
+  });
+}
+
+/* installs the sampler of D and its bulk routine */
+template <typename D> void _morv_rou_set_sampler(MORV_GEN *gen) {
+  _morv_gen_set_sampler_cont(gen, _morv_rou_sample_one<D>, _morv_rou_sample_many<D>);
+}
+
+} // namespace
+
+/* the acceptance test bound <= f(x) of a trial: a point of zero density is
+   never accepted, also when the bound has underflowed to 0 */
+static inline bool _morv_rou_accept(double bound, double fx) { return bound <= fx && fx > 0.; }
 
 /* a refused value of a setter or change call */
 static inline int _morv_rou_refuse(const char *id, const char *reason) {
@@ -79,11 +126,12 @@ static inline bool _morv_rou_check_distr(const MORV_DISTR *distr, const char *na
   return true;
 }
 
-/* the report of a sampler whose loop reached MORV_ROU_MAX_TRIALS; the error
-   value */
-static inline double _morv_rou_too_many_trials(const MORV_GEN *gen) {
-  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many trials: hat or density wrong");
-  return __builtin_inf();
+extern "C" {
+/* the report of a sampler whose loop reached MORV_ROU_MAX_TRIALS, which
+   switches the generator off; the error value */
+double _morv_rou_too_many_trials(MORV_GEN *gen);
+/* true for a generator whose reinitialisation failed or that was switched off */
+int _morv_rou_disabled(const MORV_GEN *gen);
 }
 
 /* SROU and SSR: the mode (found numerically when missing) and the area below

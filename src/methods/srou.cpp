@@ -58,100 +58,123 @@ void hat_violated(const MORV_GEN *gen) {
 }
 
 // r = 1: the rectangle [vl, vr] x (0, um], shifted to the mode
-template <bool VERIFY> double sample_plain(MORV_GEN *gen) {
-  const morv_srou_gen *G = SROU_GEN(gen);
-  MORV_URNG *urng = gen->urng;
-  const double mode = gen->distr->data.cont.mode;
-  const bool squeeze = gen->variant & MORV_SROU_VARFLAG_SQUEEZE;
-  for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
-    double V = _morv_call_urng(urng);
-    if (V == 0.) continue; // never divided by
-    V *= G->um;
-    const double U = G->vl + _morv_call_urng(urng) * (G->vr - G->vl);
-    const double x = U / V, X = mode + x;
-    if (!in_domain(gen, X)) continue;
-    double fx = 0.;
-    if (VERIFY) {
-      fx = pdf(gen, X);
-      const double s = std::sqrt(fx), y = x * s;
-      if (s > G->um * (1. + kEps) || y < G->vl * kTolUp || y > G->vr * kTolUp) hat_violated(gen);
-      if (squeeze && G->xl <= x && x <= G->xr && s < G->um) {
-        const double z = y / (G->um - s);
-        if (G->xl * kTolDown < z && z < G->xr * kTolDown)
-          _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) < squeeze(x)");
+template <bool VERIFY> struct PlainDraw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_srou_gen G_ = *SROU_GEN(gen);
+    const morv_srou_gen *G = &G_;
+    const double lo = gen->distr->data.cont.domain[0], hi = gen->distr->data.cont.domain[1];
+    const double mode = gen->distr->data.cont.mode;
+    const bool squeeze = gen->variant & MORV_SROU_VARFLAG_SQUEEZE;
+    for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
+      double V = urng();
+      if (V == 0.) continue; // never divided by
+      V *= G->um;
+      const double U = G->vl + urng() * (G->vr - G->vl);
+      const double x = U / V, X = mode + x;
+      if (!(X >= lo && X <= hi) || !std::isfinite(X)) continue;
+      double fx = 0.;
+      if (VERIFY) {
+        fx = pdf(gen, X);
+        const double s = std::sqrt(fx), y = x * s;
+        if (s > G->um * (1. + kEps) || y < G->vl * kTolUp || y > G->vr * kTolUp) hat_violated(gen);
+        if (squeeze && G->xl <= x && x <= G->xr && s < G->um) {
+          const double z = y / (G->um - s);
+          if (G->xl * kTolDown < z && z < G->xr * kTolDown)
+            _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) < squeeze(x)");
+        }
       }
+      if (squeeze && G->xl <= x && x <= G->xr && V < G->um) {
+        const double xx = U / (G->um - V);
+        if (G->xl <= xx && xx <= G->xr) return X;
+      }
+      if (_morv_rou_accept(V * V, VERIFY ? fx : pdf(gen, X))) return X;
     }
-    if (squeeze && G->xl <= x && x <= G->xr && V < G->um) {
-      const double xx = U / (G->um - V);
-      if (G->xl <= xx && xx <= G->xr) return X;
-    }
-    if (V * V <= (VERIFY ? fx : pdf(gen, X))) return X;
+    return _morv_rou_too_many_trials(gen);
   }
-  return _morv_rou_too_many_trials(gen);
-}
+};
 
 // r = 1 without the CDF at the mode: the density and its mirror image about
 // the mode share one rectangle
-template <bool VERIFY> double sample_mirror(MORV_GEN *gen) {
-  const morv_srou_gen *G = SROU_GEN(gen);
-  MORV_URNG *urng = gen->urng;
-  const double mode = gen->distr->data.cont.mode;
-  for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
-    double V = _morv_call_urng(urng);
-    if (V == 0.) continue;
-    V *= G->um * M_SQRT2;
-    const double U = 2. * (_morv_call_urng(urng) - 0.5) * G->vr;
-    const double x = U / V;
-    const double f1 = pdf_in(gen, mode + x), f2 = pdf_in(gen, mode - x);
-    if (VERIFY) {
-      const double y1 = std::sqrt(f1) * x, y2 = -std::sqrt(f2) * x;
-      const double lo = G->vl * kTolUp, hi = G->vr * kTolUp;
-      if (f1 + f2 > 2.000000000000001 * G->um * G->um || y1 < lo || y1 > hi || y2 < lo || y2 > hi)
-        hat_violated(gen);
+template <bool VERIFY> struct MirrorDraw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_srou_gen G_ = *SROU_GEN(gen);
+    const morv_srou_gen *G = &G_;
+    const double mode = gen->distr->data.cont.mode;
+    for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
+      double V = urng();
+      if (V == 0.) continue;
+      V *= G->um * M_SQRT2;
+      if (!(V > 0.)) continue; // below the smallest double
+      const double U = 2. * (urng() - 0.5) * G->vr;
+      const double x = U / V;
+      const double f1 = pdf_in(gen, mode + x), f2 = pdf_in(gen, mode - x);
+      if (VERIFY) {
+        const double y1 = std::sqrt(f1) * x, y2 = -std::sqrt(f2) * x;
+        const double lo = G->vl * kTolUp, hi = G->vr * kTolUp;
+        if (f1 + f2 > 2.000000000000001 * G->um * G->um || y1 < lo || y1 > hi || y2 < lo || y2 > hi)
+          hat_violated(gen);
+      }
+      const double V2 = V * V;
+      if (_morv_rou_accept(V2, f1)) return mode + x;
+      if (V2 <= f1 + f2 && f2 > 0.) return mode - x;
     }
-    const double V2 = V * V;
-    if (V2 <= f1) return mode + x;
-    if (V2 <= f1 + f2) return mode - x;
+    return _morv_rou_too_many_trials(gen);
   }
-  return _morv_rou_too_many_trials(gen);
-}
+};
 
 // r > 1: v has the density proportional to 1/|a + b v/um| on (0, um], u is
 // uniform on -[vl, vr] / (a + b v/um) (a and a + b are negative)
-template <bool VERIFY> double sample_gen(MORV_GEN *gen) {
-  const morv_srou_gen *G = SROU_GEN(gen);
-  MORV_URNG *urng = gen->urng;
-  const double mode = gen->distr->data.cont.mode;
-  for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
-    const double u1 = _morv_call_urng(urng);
-    const double u2 = _morv_call_urng(urng);
-    const double t = std::expm1(-u1 * G->log_ab) * G->a / G->b;
-    const double v = t * G->um;
-    const double w = std::pow(v, G->r);
-    if (!(w > 0.)) continue; // a uniform 0, or v^r below the smallest double: never divided by
-    const double X = mode - (G->vl + u2 * (G->vr - G->vl)) / ((G->a + G->b * t) * w);
-    if (!in_domain(gen, X)) continue;
-    const double fx = pdf(gen, X);
-    if (VERIFY) {
-      const double vf = std::pow(fx, 1. / (G->r + 1.));
-      const double c = (X - mode) * std::pow(fx, G->r / (G->r + 1.));
-      const double scale = vf / G->um * G->b + G->a;
-      if (vf > G->um * (1. + kEps) || c < -G->vl * kTolUp / scale || c > -G->vr * kTolUp / scale)
-        hat_violated(gen);
+template <bool VERIFY> struct GenDraw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_srou_gen G_ = *SROU_GEN(gen);
+    const morv_srou_gen *G = &G_;
+    const double lo = gen->distr->data.cont.domain[0], hi = gen->distr->data.cont.domain[1];
+    const double mode = gen->distr->data.cont.mode;
+    for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
+      const double u1 = urng();
+      const double u2 = urng();
+      const double t = std::expm1(-u1 * G->log_ab) * G->a / G->b;
+      const double v = t * G->um;
+      const double w = std::pow(v, G->r);
+      if (!(w > 0.)) continue; // a uniform 0, or v^r below the smallest double: never divided by
+      const double X = mode - (G->vl + u2 * (G->vr - G->vl)) / ((G->a + G->b * t) * w);
+      if (!(X >= lo && X <= hi) || !std::isfinite(X)) continue;
+      const double fx = pdf(gen, X);
+      if (VERIFY) {
+        const double vf = std::pow(fx, 1. / (G->r + 1.));
+        const double c = (X - mode) * std::pow(fx, G->r / (G->r + 1.));
+        const double scale = vf / G->um * G->b + G->a;
+        if (vf > G->um * (1. + kEps) || c < -G->vl * kTolUp / scale || c > -G->vr * kTolUp / scale)
+          hat_violated(gen);
+      }
+      if (_morv_rou_accept(w * v, fx)) return X;
     }
-    if (fx >= w * v) return X;
+    return _morv_rou_too_many_trials(gen);
   }
-  return _morv_rou_too_many_trials(gen);
-}
+};
 
 void choose_sampler(MORV_GEN *gen) {
   const bool verify = gen->variant & MORV_SROU_VARFLAG_VERIFY;
-  if (generalised(gen))
-    gen->sample.cont = verify ? sample_gen<true> : sample_gen<false>;
+  // verify mode draws through single calls only
+  if (verify)
+    _morv_gen_set_sampler_cont(gen,
+                               generalised(gen) ? _morv_rou_sample_one<GenDraw<true>>
+                               : (gen->variant & MORV_SROU_VARFLAG_MIRROR)
+                                   ? _morv_rou_sample_one<MirrorDraw<true>>
+                                   : _morv_rou_sample_one<PlainDraw<true>>,
+                               nullptr);
+  else if (generalised(gen))
+    _morv_rou_set_sampler<GenDraw<false>>(gen);
   else if (gen->variant & MORV_SROU_VARFLAG_MIRROR)
-    gen->sample.cont = verify ? sample_mirror<true> : sample_mirror<false>;
+    _morv_rou_set_sampler<MirrorDraw<false>>(gen);
   else
-    gen->sample.cont = verify ? sample_plain<true> : sample_plain<false>;
+    _morv_rou_set_sampler<PlainDraw<false>>(gen);
 }
 
 /* ---- the enclosing region -------------------------------------------------------- */
@@ -359,7 +382,7 @@ int morv_srou_chg_pdfatmode(MORV_GEN *gen, double fmode) {
 int morv_srou_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_rou_check_gen(gen, MORV_METH_SROU, kName);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE;
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE;
   _morv_rou_set_bit(&gen->variant, MORV_SROU_VARFLAG_VERIFY, verify);
   choose_sampler(gen);
   return MORV_OK;

@@ -30,49 +30,56 @@ inline double pdf(const MORV_GEN *gen, double x) {
 
 /* ---- sampling ------------------------------------------------------------------ */
 
-template <bool VERIFY> double sample(MORV_GEN *gen) {
-  const morv_ssr_gen *G = SSR_GEN(gen);
-  MORV_URNG *urng = gen->urng;
-  const morv_distr_cont &D = gen->distr->data.cont;
-  const double m = D.mode;
-  const bool squeeze = gen->variant & MORV_SSR_VARFLAG_SQUEEZE;
-  for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
-    const double U = _morv_call_urng(urng) * G->A_in + G->A_left;
-    if (U == 0.) continue; // never divided by
-    double x, h;
-    if (U < G->al) {
-      x = -G->vl * G->vl / U;
-      const double y = U / G->vl;
-      h = y * y;
-    } else if (U <= G->ar) {
-      x = (U - G->al) / G->fm + G->xl;
-      h = G->fm;
-    } else {
-      x = G->vr * G->vr / (G->vr * G->um - (U - G->ar));
-      const double y = (G->A - U) / G->vr;
-      h = y * y;
+template <bool VERIFY> struct Draw {
+  static constexpr size_t least = 2;
+  template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
+    // locals: the calls of the loop cannot change them, so they stay in registers
+    const morv_ssr_gen G_ = *SSR_GEN(gen);
+    const morv_ssr_gen *G = &G_;
+    const double m = gen->distr->data.cont.mode;
+    const double lo = gen->distr->data.cont.domain[0], hi = gen->distr->data.cont.domain[1];
+    const bool squeeze = gen->variant & MORV_SSR_VARFLAG_SQUEEZE;
+    for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
+      const double U = urng() * G->A_in + G->A_left;
+      if (U == 0.) continue; // never divided by
+      double x, h;
+      if (U < G->al) {
+        x = -G->vl * G->vl / U;
+        const double y = U / G->vl;
+        h = y * y;
+      } else if (U <= G->ar) {
+        x = (U - G->al) / G->fm + G->xl;
+        h = G->fm;
+      } else {
+        x = G->vr * G->vr / (G->vr * G->um - (U - G->ar));
+        const double y = (G->A - U) / G->vr;
+        h = y * y;
+      }
+      const double X = m + x;
+      // a point at infinity (U rounded to the end of the hat) or beyond the
+      // domain is no candidate
+      if (!(X >= lo && X <= hi) || !std::isfinite(X)) continue;
+      const double W = urng() * h;
+      const bool in_squeeze = squeeze && G->xl <= 2. * x && 2. * x <= G->xr;
+      double fx = 0.;
+      if (VERIFY) {
+        fx = pdf(gen, X);
+        if (h * kTolUp < fx) _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) > hat(x)");
+        if (in_squeeze && fx < G->fm * kTolDown / 4.)
+          _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) < squeeze(x)");
+      }
+      if (in_squeeze && W <= G->fm / 4.) return X;
+      if (_morv_rou_accept(W, VERIFY ? fx : pdf(gen, X))) return X;
     }
-    const double X = m + x;
-    // a point at infinity (U rounded to the end of the hat) or beyond the
-    // domain is no candidate
-    if (!(X >= D.domain[0] && X <= D.domain[1]) || !std::isfinite(X)) continue;
-    const double W = _morv_call_urng(urng) * h;
-    const bool in_squeeze = squeeze && G->xl <= 2. * x && 2. * x <= G->xr;
-    double fx = 0.;
-    if (VERIFY) {
-      fx = pdf(gen, X);
-      if (h * kTolUp < fx) _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) > hat(x)");
-      if (in_squeeze && fx < G->fm * kTolDown / 4.)
-        _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF(x) < squeeze(x)");
-    }
-    if (in_squeeze && W <= G->fm / 4.) return X;
-    if (W <= (VERIFY ? fx : pdf(gen, X))) return X;
+    return _morv_rou_too_many_trials(gen);
   }
-  return _morv_rou_too_many_trials(gen);
-}
+};
 
 void choose_sampler(MORV_GEN *gen) {
-  gen->sample.cont = (gen->variant & MORV_SSR_VARFLAG_VERIFY) ? sample<true> : sample<false>;
+  if (gen->variant & MORV_SSR_VARFLAG_VERIFY)
+    _morv_gen_set_sampler_cont(gen, _morv_rou_sample_one<Draw<true>>, nullptr);
+  else
+    _morv_rou_set_sampler<Draw<false>>(gen);
 }
 
 /* ---- the hat ----------------------------------------------------------------------- */
@@ -261,7 +268,7 @@ int morv_ssr_chg_pdfatmode(MORV_GEN *gen, double fmode) {
 int morv_ssr_chg_verify(MORV_GEN *gen, int verify) {
   const int status = _morv_rou_check_gen(gen, MORV_METH_SSR, kName);
   if (status != MORV_OK) return status;
-  if (gen->sample.cont == _morv_sample_cont_error) return MORV_FAILURE;
+  if (_morv_rou_disabled(gen)) return MORV_FAILURE;
   _morv_rou_set_bit(&gen->variant, MORV_SSR_VARFLAG_VERIFY, verify);
   choose_sampler(gen);
   return MORV_OK;

@@ -847,7 +847,12 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   G->intervals = nullptr;
   G->n_intervals = 0;
   no_tables(G);
-  G->guide_factor = P->guide_factor;
+  // the guide table is rebuilt after every split: beyond 100 entries per
+  // interval a larger one saves nothing worth that work and memory
+  constexpr double kMaxGuideFactor = 100.;
+  G->guide_factor = std::min(P->guide_factor, kMaxGuideFactor);
+  if (P->guide_factor > kMaxGuideFactor)
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "relative table size > 100, 100 used");
   G->c_T = P->c_T;
   G->darsfactor = P->darsfactor;
   G->darsrule = P->darsrule;

@@ -16,6 +16,11 @@ constexpr double kEps100 = MORV_EPSILON_100;
 
 using iv_t = morv_tdr_interval;
 
+// Most equiangular construction points a count may ask for: each is a record
+// built at set-up, and a count such as INT_MAX would exhaust the memory
+// before anything is reported.
+constexpr int kMaxEquiangularPoints = 1000000;
+
 // common checks of every setter; null when the object cannot be used
 morv_tdr_par *par_of(MORV_PAR *par, int *status) {
   if (par == nullptr) {
@@ -140,6 +145,8 @@ int morv_tdr_set_cpoints(MORV_PAR *par, int n_stp, const double *stp) {
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (n_stp < 0) return refuse("number of starting points < 0");
+  if (stp == nullptr && n_stp > kMaxEquiangularPoints)
+    return refuse("number of starting points > 1000000");
   if (stp)
     for (int i = 1; i < n_stp; ++i)
       if (!(stp[i - 1] < stp[i]))
@@ -169,6 +176,7 @@ int morv_tdr_set_reinit_ncpoints(MORV_PAR *par, int ncpoints) {
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (ncpoints < 10) return refuse("number of construction points < 10");
+  if (ncpoints > kMaxEquiangularPoints) return refuse("number of construction points > 1000000");
   P->retry_ncpoints = ncpoints;
   par->set |= MORV_TDR_SET_RETRY_NCPOINTS;
   return MORV_OK;
@@ -322,6 +330,10 @@ int morv_tdr_chg_reinit_ncpoints(MORV_GEN *gen, int ncpoints) {
   if (status != MORV_OK) return status;
   if (ncpoints < 10) {
     _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "number of construction points < 10");
+    return MORV_ERR_PAR_SET_FAILED;
+  }
+  if (ncpoints > kMaxEquiangularPoints) {
+    _morv_warning(gen->genid, MORV_ERR_PAR_SET_FAILED, "number of construction points > 1000000");
     return MORV_ERR_PAR_SET_FAILED;
   }
   TDR_GEN(gen)->retry_ncpoints = ncpoints;

@@ -7,11 +7,13 @@
    - UrngCall: through the object's sampling routine (what single calls do);
    - UrngStream: the stream generator's step inline, on the stream that is the
      object's state;
-   - UrngBlock: numbers drawn in blocks through the object's array routine. It
-     never draws a number that the loop will not use: a block holds at most as
-     many numbers as the variates still to come are sure to take (the loop
-     tells it how many that is), so that when the loop ends every number drawn
-     has been used and the generator stands where single calls would leave it.
+   - UrngBlock: numbers drawn in blocks by urng_fill (the stream generator's
+     step inline, the object's array routine, or its sampling routine once per
+     number). It never draws a number that the loop will not use: a block
+     holds at most as many numbers as the variates still to come are sure to
+     take (the loop tells it how many that is), so that when the loop ends
+     every number drawn has been used and the generator stands where single
+     calls would leave it.
 
    A method's sampling code is written once, as a template over the source,
    and used by its single sampler (with UrngCall) and its bulk routine. The

@@ -190,6 +190,55 @@ Factory ninv(const MORV_DISTR *d, bool newton, int table) {
   };
 }
 
+// AROU; `growing`: few construction points, so that the envelope is split
+// while sampling
+Factory arou(const MORV_DISTR *d, bool growing, bool verify = false) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_arou_new(d);
+    morv_set_urng(par, u);
+    if (growing) morv_arou_set_cpoints(par, 2, nullptr);
+    if (verify) morv_arou_set_verify(par, 1);
+    return morv_init(par);
+  };
+}
+
+enum SrouVariant { SrouPlain, SrouSqueeze, SrouMirror, SrouR2 };
+
+Factory srou(const MORV_DISTR *d, SrouVariant v) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_srou_new(d);
+    morv_set_urng(par, u);
+    if (v == SrouSqueeze) {
+      morv_srou_set_cdfatmode(par, 0.5);
+      morv_srou_set_usesqueeze(par, 1);
+    }
+    if (v == SrouMirror) morv_srou_set_usemirror(par, 1);
+    if (v == SrouR2) morv_srou_set_r(par, 2.);
+    return morv_init(par);
+  };
+}
+
+Factory ssr(const MORV_DISTR *d, bool cdf) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_ssr_new(d);
+    morv_set_urng(par, u);
+    if (cdf) {
+      morv_ssr_set_cdfatmode(par, 0.5);
+      morv_ssr_set_usesqueeze(par, 1);
+    }
+    return morv_init(par);
+  };
+}
+
+Factory nrou(const MORV_DISTR *d, double r) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_nrou_new(d);
+    morv_set_urng(par, u);
+    morv_nrou_set_r(par, r);
+    return morv_init(par);
+  };
+}
+
 Factory unif() {
   return [](MORV_URNG *u) {
     MORV_PAR *par = morv_unif_new(nullptr);
@@ -214,9 +263,30 @@ std::vector<Case> cases() {
   for (Variant v : {GW, PS, IA})
     all.push_back(
         {std::string("TDR ") + vname[v] + " growing hat", tdr(normal(), v, -0.5, true), false});
+  all.push_back({"TDR PS truncated", // a hat cut to [-1, 2] by a change call
+                 [](MORV_URNG *u) {
+                   MORV_GEN *g = tdr(normal(), PS, -0.5)(u);
+                   if (g && morv_tdr_chg_truncated(g, -1., 2.) != MORV_OK) {
+                     morv_free(g);
+                     return static_cast<MORV_GEN *>(nullptr);
+                   }
+                   return g;
+                 },
+                 false});
   for (Variant v : {GW, PS, IA}) // the samplers with checks
     all.push_back(
         {std::string("TDR ") + vname[v] + " verify", tdr(gamma2(), v, -0.5, true, true), false});
+  for (const auto &c : cont)
+    all.push_back({std::string("AROU ") + c.name, arou(c.d, false), false});
+  all.push_back({"AROU growing envelope", arou(normal(), true), false});
+  all.push_back({"AROU verify", arou(gamma2(), true, true), false});
+  const char *sname[] = {"plain", "squeeze", "mirror", "r=2"};
+  for (SrouVariant v : {SrouPlain, SrouSqueeze, SrouMirror, SrouR2})
+    all.push_back({std::string("SROU ") + sname[v], srou(normal(), v), false});
+  for (bool cdf : {false, true})
+    all.push_back({std::string("SSR") + (cdf ? " squeeze" : ""), ssr(normal(), cdf), false});
+  for (double r : {1., 2.})
+    all.push_back({"NROU r=" + std::to_string(r), nrou(gamma2(), r), false});
   for (int order : {1, 3, 5})
     all.push_back({"HINV order " + std::to_string(order), hinv(gamma2(), order), false});
   for (bool newton : {false, true})
@@ -283,8 +353,8 @@ TEST_F(Bulk, EqualsSingleCallsBitForBitAndLeavesTheGeneratorsInStep) {
     for (Source s : kSources)
       for (bool separate_aux : {false, true})
         for (size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{100000}}) {
-          // a separate auxiliary generator only matters for TDR
-          if (separate_aux && c.name.rfind("TDR", 0) != 0) continue;
+          // a separate auxiliary generator only matters for TDR and AROU
+          if (separate_aux && c.name.rfind("TDR", 0) != 0 && c.name.rfind("AROU", 0) != 0) continue;
           if (separate_aux && n != 100000) continue;
           SCOPED_TRACE(c.name + ", " + source_name(s) + (separate_aux ? ", own aux" : "") +
                        ", n=" + std::to_string(n));

@@ -154,6 +154,9 @@ TEST(CppErrors, WrongKindAndEmptyObjectsThrow) {
   std::vector<int> k(4);
   EXPECT_EQ(thrown_by([&] { cont.fill(k); }).code(), MORV_ERR_GEN_INVALID);
   EXPECT_EQ(thrown_by([&] { cont.sample_discr(); }).code(), MORV_ERR_GEN_INVALID);
+  std::vector<double> vec;
+  EXPECT_EQ(thrown_by([&] { cont(vec); }).code(), MORV_ERR_GEN_INVALID);
+  EXPECT_TRUE(vec.empty());
   morvel::generator moved = std::move(cont);
   EXPECT_EQ(thrown_by([&] { cont(); }).code(), MORV_ERR_NULL_POINTER);
   auto par = morvel::tdr(morvel::normal());

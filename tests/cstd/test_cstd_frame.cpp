@@ -537,8 +537,8 @@ TEST(CstdBulk, ArraysGiveTheSingleDraws) {
   const double params[] = {0.7, 1.3};
   auto beta = own(morv_distr_beta(params, 2));
   auto normal = own(morv_distr_normal(nullptr, 0));
-  for (auto [distr, variant] : {std::pair{beta.get(), 2}, std::pair{normal.get(), 1},
-                                std::pair{normal.get(), -1}}) {
+  for (auto [distr, variant] :
+       {std::pair{beta.get(), 2}, std::pair{normal.get(), 1}, std::pair{normal.get(), -1}}) {
     auto a = own(morvtest::mt_urng(12)), b = own(morvtest::mt_urng(12));
     auto single = own(cstd_gen(distr, variant, a.get()));
     auto bulk = own(cstd_gen(distr, variant, b.get()));
@@ -549,6 +549,26 @@ TEST(CstdBulk, ArraysGiveTheSingleDraws) {
     for (double v : x)
       ASSERT_EQ(v, morv_sample_cont(single.get()));
   }
+}
+
+TEST(CstdBulk, InversionLoopOnTheStreamGenerator) {
+  // the inversion generators have a loop of their own, which steps the
+  // stream generator inline: the same numbers as single draws, truncated too
+  auto exponential = own(morv_distr_exponential(nullptr, 0));
+  auto a = own(morv_urng_rngstream_seed_new("bulk", 42)),
+       b = own(morv_urng_rngstream_seed_new("bulk", 42));
+  auto single = own(cstd_gen(exponential.get(), 0, a.get()));
+  auto bulk = own(cstd_gen(exponential.get(), 0, b.get()));
+  ASSERT_EQ(morv_cstd_chg_truncated(single.get(), 0.5, 3.0), MORV_OK);
+  ASSERT_EQ(morv_cstd_chg_truncated(bulk.get(), 0.5, 3.0), MORV_OK);
+  EXPECT_NE(bulk->sample_array.cont, nullptr);
+  std::vector<double> x(777);
+  ASSERT_EQ(morv_sample_cont_array(bulk.get(), x.data(), x.size()), MORV_OK);
+  for (double v : x) {
+    ASSERT_EQ(v, morv_sample_cont(single.get()));
+    ASSERT_TRUE(v >= 0.5 && v <= 3.0);
+  }
+  EXPECT_EQ(morv_sample_cont(bulk.get()), morv_sample_cont(single.get()));
 }
 
 } // namespace

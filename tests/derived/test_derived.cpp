@@ -51,7 +51,9 @@ TEST_F(Derived, OrderStatisticOfUniformMatchesClosedForm) {
     EXPECT_NEAR(morv_distr_cont_eval_cdf(x, os), 3 * x * x - 2 * x * x * x, 1e-12) << x;
   }
   EXPECT_NEAR(morv_distr_cont_get_pdfarea(os), 1.0, 1e-12);
-  EXPECT_GT(tdr_ks(os, [](double x) { return 3 * x * x - 2 * x * x * x; }, 1), 1e-4);
+  EXPECT_GT(tdr_ks(
+                os, [](double x) { return 3 * x * x - 2 * x * x * x; }, 1),
+            1e-4);
   int n = 0, k = 0;
   EXPECT_EQ(morv_distr_corder_get_rank(os, &n, &k), MORV_OK);
   EXPECT_EQ(n, 3);
@@ -153,7 +155,9 @@ TEST_F(Derived, ExponentialOfNormalIsLogNormal) {
   morv_distr_cont_get_domain(tr, &l, &r);
   EXPECT_EQ(l, 0.0);
   EXPECT_EQ(r, kInf);
-  EXPECT_GT(tdr_ks(tr, [](double y) { return y <= 0 ? 0.0 : normal_cdf(std::log(y)); }, 3), 1e-4);
+  EXPECT_GT(tdr_ks(
+                tr, [](double y) { return y <= 0 ? 0.0 : normal_cdf(std::log(y)); }, 3),
+            1e-4);
   // a left end below 0 cannot be set for the exponential
   EXPECT_EQ(morv_distr_cxtrans_set_domain(tr, -1.0, 2.0), MORV_ERR_DISTR_SET_FAILED);
   EXPECT_TRUE(rec.has(MORV_ERR_DISTR_SET_FAILED, "domain, left < 0"));
@@ -217,7 +221,9 @@ TEST_F(Derived, TransformedDomainUsesLocationAndScale) {
   EXPECT_TRUE(rec.has(MORV_ERR_DISTR_SET_FAILED, "alpha < 0"));
   // with alpha = 1 the variable is uniform on (-1, 1), and TDR samples it there
   ASSERT_EQ(morv_distr_cxtrans_set_alpha(tr, 1.0), MORV_OK);
-  EXPECT_GT(tdr_ks(tr, [](double y) { return 0.5 * (y + 1); }, 4), 1e-4);
+  EXPECT_GT(tdr_ks(
+                tr, [](double y) { return 0.5 * (y + 1); }, 4),
+            1e-4);
   morv_distr_free(tr);
   morv_distr_free(u);
 }
@@ -280,7 +286,9 @@ TEST_F(Derived, ConditionalsOfCorrelatedNormal) {
   MORV_DISTR *c = morv_distr_condi_new(base, p, nullptr, 1);
   ASSERT_NE(c, nullptr);
   const double sd = std::sqrt(1 - kRho * kRho), mean = kRho * 1.5;
-  EXPECT_GT(tdr_ks(c, [&](double t) { return normal_cdf((t - mean) / sd); }, 5), 1e-4);
+  EXPECT_GT(tdr_ks(
+                c, [&](double t) { return normal_cdf((t - mean) / sd); }, 5),
+            1e-4);
   auto logpdf = [c](double t) { return morv_distr_cont_eval_logpdf(t, c); };
   auto pdf = [c](double t) { return morv_distr_cont_eval_pdf(t, c); };
   for (double t : {-1.0, 0.4, 2.0}) {
@@ -291,7 +299,9 @@ TEST_F(Derived, ConditionalsOfCorrelatedNormal) {
   const double origin[] = {0.0, 0.0}, diag[] = {M_SQRT1_2, M_SQRT1_2};
   ASSERT_EQ(morv_distr_condi_set_condition(c, origin, diag, 0), MORV_OK);
   const double s = std::sqrt(1 + kRho);
-  EXPECT_GT(tdr_ks(c, [&](double t) { return normal_cdf(t / s); }, 6), 1e-4);
+  EXPECT_GT(tdr_ks(
+                c, [&](double t) { return normal_cdf(t / s); }, 6),
+            1e-4);
   for (double t : {-1.0, 0.4, 2.0})
     EXPECT_NEAR(morv_distr_cont_eval_dlogpdf(t, c), slope(logpdf, t), 1e-7);
   const double *pos, *dir;

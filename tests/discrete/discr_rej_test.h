@@ -40,16 +40,14 @@ inline double geometric(int k, const MORV_DISTR *d) {
 inline double increasing(int k, const MORV_DISTR *) { return (k + 1.0) * (k + 1.0); }
 // two peaks: Poisson(10) and Poisson(60) mixed half and half
 inline double two_peaks(int k, const MORV_DISTR *) {
-  auto pois = [k](double mu) {
-    return std::exp(k * std::log(mu) - mu - std::lgamma(k + 1.0));
-  };
+  auto pois = [k](double mu) { return std::exp(k * std::log(mu) - mu - std::lgamma(k + 1.0)); };
   return k < 0 ? 0.0 : 0.5 * pois(10.0) + 0.5 * pois(60.0);
 }
 
 // A discrete distribution with a mass function; mode and sum set when given
 // (a negative value leaves them unknown).
-inline MORV_DISTR *pmf_distr(MORV_DISCR_FN *pmf, std::vector<double> params, int left,
-                             int right, int mode, double sum) {
+inline MORV_DISTR *pmf_distr(MORV_DISCR_FN *pmf, std::vector<double> params, int left, int right,
+                             int mode, double sum) {
   MORV_DISTR *d = morv_distr_discr_new();
   morv_distr_discr_set_pmf(d, pmf);
   if (!params.empty())

@@ -103,13 +103,14 @@ TEST_F(Dsrou, Refusals) {
   EXPECT_TRUE(rec.has(MORV_ERR_DISTR_INCOMPLETE, "PMF"));
   morv_distr_free(pv);
   // a mode where the mass function is 0, and a NaN at the mode
-  MORV_DISTR *zero = pmf_distr([](int k, const MORV_DISTR *) { return k == 3 ? 0.0 : 0.1; }, {}, 0,
-                               9, 3, 1.0);
+  MORV_DISTR *zero =
+      pmf_distr([](int k, const MORV_DISTR *) { return k == 3 ? 0.0 : 0.1; }, {}, 0, 9, 3, 1.0);
   rec.clear();
   EXPECT_EQ(morv_init(morv_dsrou_new(zero)), nullptr);
   EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PMF(mode) <= 0."));
   morv_distr_free(zero);
-  MORV_DISTR *nan = pmf_distr([](int, const MORV_DISTR *) { return double(NAN); }, {}, 0, 9, 3, 1.0);
+  MORV_DISTR *nan =
+      pmf_distr([](int, const MORV_DISTR *) { return double(NAN); }, {}, 0, 9, 3, 1.0);
   rec.clear();
   EXPECT_EQ(morv_init(morv_dsrou_new(nan)), nullptr);
   EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA));

@@ -5,6 +5,7 @@
 // the right law where a test of it is meaningful).
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -297,6 +298,28 @@ TEST_F(TdrEdges, InverseOfTheHatFarInTheTail) {
     EXPECT_LT(morv_tdr_eval_invcdfhat(gen, 1e-300, nullptr, nullptr, nullptr), -10.) << v;
     morv_free(gen);
   }
+  morv_distr_free(d);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TdrEdges, HugeCountsOfConstructionPointsAreRefused) {
+  // INT_MAX equiangular points would be built as records at set-up
+  MORV_DISTR *d = morv_distr_normal(nullptr, 0);
+  MORV_PAR *par = morv_tdr_new(d);
+  rec.clear();
+  EXPECT_EQ(morv_tdr_set_cpoints(par, INT_MAX, nullptr), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_EQ(morv_tdr_set_reinit_ncpoints(par, INT_MAX), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_EQ(rec.size(), 2u);
+  EXPECT_EQ(morv_tdr_set_cpoints(par, 1000, nullptr), MORV_OK);
+  MORV_GEN *gen = init(par);
+  ASSERT_NE(gen, nullptr);
+  EXPECT_EQ(morv_tdr_chg_reinit_ncpoints(gen, INT_MAX), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_EQ(morv_tdr_chg_reinit_ncpoints(gen, 1000000), MORV_OK);
+  draws(gen, 1000, -kInf, kInf);
+  morv_free(gen);
   morv_distr_free(d);
 }
 

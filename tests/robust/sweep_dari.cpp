@@ -78,9 +78,14 @@ SWEEP_TABLE(dari) {
         run(c, make, d);
       });
     table.group(std::string(m.name) + "_domains");
-    const std::pair<int, int> domains[] = {{0, 0},         {0, 1},          {5, 5},
-                                           {INT_MAX - 2, INT_MAX}, {0, INT_MAX}, {-3, 40},
-                                           {INT_MIN, INT_MAX}, {1000000, 1000100}};
+    const std::pair<int, int> domains[] = {{0, 0},
+                                           {0, 1},
+                                           {5, 5},
+                                           {INT_MAX - 2, INT_MAX},
+                                           {0, INT_MAX},
+                                           {-3, 40},
+                                           {INT_MIN, INT_MAX},
+                                           {1000000, 1000100}};
     for (auto [left, right] : domains)
       table.add("domain=" + std::to_string(left) + "_" + std::to_string(right),
                 [make, left, right](sweep::Check &c) {
@@ -95,21 +100,27 @@ SWEEP_TABLE(dari) {
       MORV_DISTR *d = poisson_distr(50.0, 0, INT_MAX);
       morv_distr_discr_set_mode(d, 50);
       morv_distr_discr_set_pmfsum(d, 1.0);
-      run(c, [v](const MORV_DISTR *dd) {
-        MORV_PAR *p = morv_dari_new(dd);
-        morv_dari_set_cpfactor(p, v);
-        return p;
-      }, d);
+      run(
+          c,
+          [v](const MORV_DISTR *dd) {
+            MORV_PAR *p = morv_dari_new(dd);
+            morv_dari_set_cpfactor(p, v);
+            return p;
+          },
+          d);
     });
     table.add("dsrou_cdfatmode", v, [v](sweep::Check &c) {
       MORV_DISTR *d = poisson_distr(5.0, 0, INT_MAX);
       morv_distr_discr_set_mode(d, 5);
       morv_distr_discr_set_pmfsum(d, 1.0);
-      run(c, [v](const MORV_DISTR *dd) {
-        MORV_PAR *p = morv_dsrou_new(dd);
-        morv_dsrou_set_cdfatmode(p, v);
-        return p;
-      }, d);
+      run(
+          c,
+          [v](const MORV_DISTR *dd) {
+            MORV_PAR *p = morv_dsrou_new(dd);
+            morv_dsrou_set_cdfatmode(p, v);
+            return p;
+          },
+          d);
     });
   }
   for (int size : sweep::extreme_counts())
@@ -117,11 +128,14 @@ SWEEP_TABLE(dari) {
       MORV_DISTR *d = poisson_distr(50.0, 0, INT_MAX);
       morv_distr_discr_set_mode(d, 50);
       morv_distr_discr_set_pmfsum(d, 1.0);
-      run(c, [size](const MORV_DISTR *dd) {
-        MORV_PAR *p = morv_dari_new(dd);
-        morv_dari_set_tablesize(p, size);
-        return p;
-      }, d);
+      run(
+          c,
+          [size](const MORV_DISTR *dd) {
+            MORV_PAR *p = morv_dari_new(dd);
+            morv_dari_set_tablesize(p, size);
+            return p;
+          },
+          d);
     });
   table.group("dss_vectors");
   sweep::add_vector_rows(table, [](const MORV_DISTR *d) { return morv_dss_new(d); });

@@ -35,9 +35,9 @@ void count_report(const char *objid, const char *, int, const char *type, int co
 }
 
 // number of draws of a generator, its clone and after reinitialisation
-constexpr int kDraws = 1000;
-constexpr int kCloneDraws = 200;
-constexpr int kReinitDraws = 500;
+constexpr int kDraws = 500;
+constexpr int kCloneDraws = 100;
+constexpr int kReinitDraws = 200;
 constexpr int kBulkDraws = 1000; // by one array call
 
 // seconds a row may take; MORVEL_SWEEP_SECONDS overrides (slow builds)

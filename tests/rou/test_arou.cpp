@@ -444,3 +444,53 @@ TEST_F(Arou, InformationText) {
 }
 
 } // namespace
+
+namespace {
+
+// extreme inputs (the bad-input sweep cannot take AROU: it draws again after
+// a reinitialisation, which AROU does not have): every generator made gives
+// finite variates of positive density inside the domain, or reports
+TEST(ArouExtremes, SetUpEndsAndDrawsAreSoundOrReported) {
+  morvtest::ReportRecorder rec;
+  MORV_URNG *urng = morvtest::mt_urng(606);
+  const double big = 1e300, tiny = 1e-300;
+  std::vector<std::pair<std::string, MORV_DISTR *>> laws;
+  for (double shape : {tiny, 1e-20, 0.5, 1e20, big}) {
+    const double p[] = {shape, 1.};
+    laws.emplace_back("weibull " + std::to_string(shape), morv_distr_weibull(p, 2));
+    laws.emplace_back("gamma " + std::to_string(shape), morv_distr_gamma(p, 2));
+    laws.emplace_back("lomax " + std::to_string(shape), morv_distr_lomax(p, 2));
+  }
+  for (auto &[name, d] : laws) {
+    if (d == nullptr) continue;
+    for (bool dars : {false, true}) {
+      SCOPED_TRACE(name + (dars ? " dars" : ""));
+      rec.clear();
+      MORV_PAR *p = morv_arou_new(d);
+      morv_set_urng(p, urng);
+      morv_arou_set_usedars(p, dars);
+      MORV_GEN *gen = morv_init(p);
+      if (gen == nullptr) {
+        EXPECT_GT(rec.size(), 0u);
+        continue;
+      }
+      double left, right;
+      morv_distr_cont_get_domain(d, &left, &right);
+      for (int i = 0; i < 2000; ++i) {
+        const size_t before = rec.size();
+        const double x = morv_sample_cont(gen);
+        const bool sound =
+            std::isfinite(x) && x >= left && x <= right && morv_distr_cont_eval_pdf(x, d) > 0.;
+        if (!sound) {
+          EXPECT_GT(rec.size(), before) << "draw " << i << " = " << x;
+          break;
+        }
+      }
+      morv_free(gen);
+    }
+    morv_distr_free(d);
+  }
+  morv_urng_free(urng);
+}
+
+} // namespace

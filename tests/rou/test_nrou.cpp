@@ -321,4 +321,25 @@ TEST_F(Nrou, InformationText) {
   morv_distr_free(e);
 }
 
+TEST_F(Nrou, DrawWithoutProgressSwitchesTheGeneratorOff) {
+  // a rectangle far from the density: no trial is ever accepted
+  MORV_PAR *p = morv_nrou_new(normal);
+  morv_set_urng(p, urng);
+  morv_nrou_set_u(p, 100., 101.);
+  morv_nrou_set_v(p, 1e-3);
+  MORV_GEN *gen = morv_init(p);
+  ASSERT_NE(gen, nullptr);
+  rec.clear();
+  EXPECT_EQ(morv_sample_cont(gen), kInf);
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_SAMPLING, "too many trials: hat or density wrong"));
+  rec.clear();
+  EXPECT_EQ(morv_sample_cont(gen), kInf); // at once, with a report
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "generator switched off"));
+  EXPECT_EQ(morv_nrou_chg_verify(gen, 1), MORV_FAILURE);
+  // the reinit computes a rectangle that works
+  EXPECT_EQ(morv_reinit(gen), MORV_OK);
+  EXPECT_GT(morvtest::ks_pvalue(draw(gen, 20000), normal_cdf), 1e-4);
+  morv_free(gen);
+}
+
 } // namespace
