@@ -25,14 +25,17 @@ cmake --build "$build" -j4 --target $targets
 for target in $targets; do
   work=$root/fuzz/corpus-work/$target
   case $target in
-  fparse_fuzz) inputs="$root/fuzz/seeds $root/fuzz/regressions" dict="-dict=$root/fuzz/fparse.dict" ;;
-  api_fuzz) inputs="$root/fuzz/api_seeds $root/fuzz/api_regressions" dict= ;;
+  fparse_fuzz) inputs="$root/fuzz/seeds $root/fuzz/regressions" dict="-dict=$root/fuzz/fparse.dict"
+    limit=10 ;;
+  # a set-up may legitimately take a while under the sanitizers: a hang
+  # still ends the run, and the sweep tests catch hangs exactly
+  api_fuzz) inputs="$root/fuzz/api_seeds $root/fuzz/api_regressions" dict= limit=30 ;;
   *) echo "unknown fuzz target $target" >&2; exit 2 ;;
   esac
   mkdir -p "$work/corpus" "$work/artifacts"
   echo "+ $target for $seconds s"
   # new inputs go to the first directory; seeds and kept cases are read only
   # shellcheck disable=SC2086
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $dict \
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout="$limit" -rss_limit_mb=2048 $dict \
     -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/corpus" $inputs
 done

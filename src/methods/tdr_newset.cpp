@@ -20,6 +20,8 @@ using iv_t = morv_tdr_interval;
 // built at set-up, and a count such as INT_MAX would exhaust the memory
 // before anything is reported.
 constexpr int kMaxEquiangularPoints = 1000000;
+// Largest limit of the number of intervals a caller may set.
+constexpr int kMaxIntervals = 100000;
 
 // common checks of every setter; null when the object cannot be used
 morv_tdr_par *par_of(MORV_PAR *par, int *status) {
@@ -208,6 +210,9 @@ int morv_tdr_set_max_intervals(MORV_PAR *par, int max_ivs) {
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
   if (max_ivs < 1) return refuse("maximum number of intervals < 1");
+  // each interval may be built at set-up (DARS splits until the target ratio
+  // or this limit is reached): a count such as INT_MAX would not end
+  if (max_ivs > kMaxIntervals) return refuse("maximum number of intervals > 100000");
   P->max_intervals = max_ivs;
   par->set |= MORV_TDR_SET_MAX_IVS;
   return MORV_OK;

@@ -312,7 +312,9 @@ TEST_F(TdrEdges, HugeCountsOfConstructionPointsAreRefused) {
   rec.clear();
   EXPECT_EQ(morv_tdr_set_cpoints(par, INT_MAX, nullptr), MORV_ERR_PAR_SET_FAILED);
   EXPECT_EQ(morv_tdr_set_reinit_ncpoints(par, INT_MAX), MORV_ERR_PAR_SET_FAILED);
-  EXPECT_EQ(rec.size(), 2u);
+  // DARS would split towards an unreachable ratio up to the limit
+  EXPECT_EQ(morv_tdr_set_max_intervals(par, INT_MAX), MORV_ERR_PAR_SET_FAILED);
+  EXPECT_EQ(rec.size(), 3u);
   EXPECT_EQ(morv_tdr_set_cpoints(par, 1000, nullptr), MORV_OK);
   MORV_GEN *gen = init(par);
   ASSERT_NE(gen, nullptr);
