@@ -99,25 +99,47 @@ inline bool ia_point(const morv_tabl_gen *G, double U, const row_t **rp, double 
   return false;
 }
 
-// immediate acceptance; every uniform from main
-template <bool VERIFY, typename M> double ia_draw(MORV_GEN *gen, M &main) {
+// one trial of immediate acceptance outside the squeeze (row r, area
+// distance e from xmin): true with the point accepted (or +inf after a
+// failure in pedantic mode) in X
+template <bool VERIFY, typename M>
+inline bool ia_outside(MORV_GEN *gen, M &main, const row_t *r, double e, double *X) {
+  const morv_tabl_gen *G = TABL_GEN(gen);
+  iv_t *iv = r->iv;
+  *X = iv->xmax + (e - iv->A_squeeze) * (iv->xmin - iv->xmax) / (iv->A_hat - iv->A_squeeze);
+  const double fx = _morv_tabl_pdf(gen, *X);
+  const double fmax = iv->fmax, fmin = iv->fmin; // before a split changes them
+  if (VERIFY) check(gen, fx, fmax, fmin);
+  if (can_improve(G) && !improve(gen, iv, *X, fx)) {
+    *X = kInf;
+    return true;
+  }
+  return fmin + main() * (fmax - fmin) <= fx && fx > 0.;
+}
+
+// the trials after the first one left the squeeze
+template <bool VERIFY, typename M>
+[[gnu::noinline]] double ia_rejection(MORV_GEN *gen, M &main, const row_t *r, double e) {
+  double X;
   for (long trial = 0; trial < kMaxTrials; ++trial) {
-    const morv_tabl_gen *G = TABL_GEN(gen);
-    const row_t *r;
-    double e, X;
-    if (__builtin_expect(ia_point(G, main(), &r, &e, &X), 1)) {
+    if (ia_outside<VERIFY>(gen, main, r, e, &X)) return X;
+    if (ia_point(TABL_GEN(gen), main(), &r, &e, &X)) {
       if (VERIFY) check(gen, _morv_tabl_pdf(gen, X), r->iv->fmax, r->iv->fmin);
       return X;
     }
-    iv_t *iv = r->iv;
-    X = iv->xmax + (e - iv->A_squeeze) * (iv->xmin - iv->xmax) / (iv->A_hat - iv->A_squeeze);
-    const double fx = _morv_tabl_pdf(gen, X);
-    const double fmax = iv->fmax, fmin = iv->fmin; // before a split changes them
-    if (VERIFY) check(gen, fx, fmax, fmin);
-    if (can_improve(G) && !improve(gen, iv, X, fx)) return kInf;
-    if (fmin + main() * (fmax - fmin) <= fx && fx > 0.) return X;
   }
   return too_many_trials(gen);
+}
+
+// immediate acceptance; every uniform from main
+template <bool VERIFY, typename M> inline double ia_draw(MORV_GEN *gen, M &main) {
+  const row_t *r;
+  double e, X;
+  if (__builtin_expect(ia_point(TABL_GEN(gen), main(), &r, &e, &X), 1)) {
+    if (VERIFY) check(gen, _morv_tabl_pdf(gen, X), r->iv->fmax, r->iv->fmin);
+    return X;
+  }
+  return ia_rejection<VERIFY>(gen, main, r, e);
 }
 
 // acceptance/rejection: the first uniform from main, the rest from aux
