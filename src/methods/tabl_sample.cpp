@@ -142,30 +142,39 @@ template <bool VERIFY, typename M> inline double ia_draw(MORV_GEN *gen, M &main)
   return ia_rejection<VERIFY>(gen, main, r, e);
 }
 
-// acceptance/rejection: the first uniform from main, the rest from aux
-template <bool VERIFY, typename M, typename A> double ar_draw(MORV_GEN *gen, M &main, A &aux) {
-  double u = main();
-  for (long trial = 0; trial < kMaxTrials; ++trial, u = next_aux(aux, gen)) {
-    const morv_tabl_gen *G = TABL_GEN(gen);
-    const double U = G->U_min + u * (G->U_max - G->U_min);
-    const double Ah = U * G->A_total;
-    iv_t *iv = search(G, U, Ah);
-    const double e = (iv->xmin < iv->xmax) ? iv->A_cum - Ah : Ah - iv->A_cum + iv->A_hat;
-    double X = iv->xmax + e * (iv->xmin - iv->xmax) / iv->A_hat;
-    const MORV_DISTR *distr = gen->distr;
-    if (distr->set & MORV_DS_TRUNCATED) // the rounding edge of the truncated domain
-      X = std::clamp(X, distr->data.cont.trunc[0], distr->data.cont.trunc[1]);
-    const double fmax = iv->fmax, fmin = iv->fmin;
-    const double W = next_aux(aux, gen) * fmax;
-    if (!VERIFY && W <= fmin && fmin > 0.) return X;
-    const double fx = _morv_tabl_pdf(gen, X);
-    if (VERIFY) {
-      check(gen, fx, fmax, fmin);
-      if (W <= fmin && fmin > 0.) return X;
-    }
-    if (can_improve(G) && !improve(gen, iv, X, fx)) return kInf;
-    if (W <= fx && fx > 0.) return X;
+// One trial of acceptance/rejection with the uniforms of src: true with the
+// point in X (or +inf after a failure in pedantic mode).
+template <bool VERIFY, typename S> inline bool ar_trial(MORV_GEN *gen, S &src, double *X) {
+  const morv_tabl_gen *G = TABL_GEN(gen);
+  const double U = G->U_min + next_aux(src, gen) * (G->U_max - G->U_min);
+  const double Ah = U * G->A_total;
+  iv_t *iv = search(G, U, Ah);
+  const double e = (iv->xmin < iv->xmax) ? iv->A_cum - Ah : Ah - iv->A_cum + iv->A_hat;
+  *X = iv->xmax + e * (iv->xmin - iv->xmax) / iv->A_hat;
+  const MORV_DISTR *distr = gen->distr;
+  if (distr->set & MORV_DS_TRUNCATED) // the rounding edge of the truncated domain
+    *X = std::clamp(*X, distr->data.cont.trunc[0], distr->data.cont.trunc[1]);
+  const double fmax = iv->fmax, fmin = iv->fmin; // before a split changes them
+  const double W = next_aux(src, gen) * fmax;
+  if (!VERIFY && W <= fmin && fmin > 0.) return true;
+  const double fx = _morv_tabl_pdf(gen, *X);
+  if (VERIFY) {
+    check(gen, fx, fmax, fmin);
+    if (W <= fmin && fmin > 0.) return true;
   }
+  if (can_improve(G) && !improve(gen, iv, *X, fx)) {
+    *X = kInf;
+    return true;
+  }
+  return W <= fx && fx > 0.;
+}
+
+// acceptance/rejection: the first trial from main, the later ones from aux
+template <bool VERIFY, typename M, typename A> double ar_draw(MORV_GEN *gen, M &main, A &aux) {
+  double X;
+  if (ar_trial<VERIFY>(gen, main, &X)) return X;
+  for (long trial = 1; trial < kMaxTrials; ++trial)
+    if (ar_trial<VERIFY>(gen, aux, &X)) return X;
   return too_many_trials(gen);
 }
 
@@ -176,7 +185,7 @@ template <bool VERIFY> struct IaDraw {
   }
 };
 template <bool VERIFY> struct ArDraw {
-  static constexpr size_t least = 1;
+  static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &main, A &aux) {
     return ar_draw<VERIFY>(gen, main, aux);
   }

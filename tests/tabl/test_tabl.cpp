@@ -509,6 +509,38 @@ TEST_F(Tabl, CloneAndBulkContinueTheSameNumbers) {
   morv_urng_free(u2);
 }
 
+// Acceptance/rejection takes its first trial from the main generator and the
+// later ones from the auxiliary one, in single calls and in bulk alike.
+TEST_F(Tabl, RejectedTrialsTakeTheAuxiliaryGenerator) {
+  MORV_URNG *m1 = morvtest::mt_urng(5), *m2 = morvtest::mt_urng(5);
+  MORV_URNG *a1 = morvtest::mt_urng(6), *a2 = morvtest::mt_urng(6);
+  MORV_PAR *p1 = morv_tabl_new(normal), *p2 = morv_tabl_new(normal);
+  for (MORV_PAR *p : {p1, p2}) {
+    morv_tabl_set_variant_ia(p, 0);
+    morv_tabl_set_usedars(p, 0); // no draws during set-up
+  }
+  morv_set_urng(p1, m1);
+  morv_set_urng_aux(p1, a1);
+  morv_set_urng(p2, m2);
+  morv_set_urng_aux(p2, a2);
+  MORV_GEN *g1 = morv_init(p1), *g2 = morv_init(p2);
+  ASSERT_NE(g1, nullptr);
+  ASSERT_NE(g2, nullptr);
+  std::vector<double> bulk(20000);
+  ASSERT_EQ(morv_sample_cont_array(g1, bulk.data(), bulk.size()), MORV_OK);
+  for (double b : bulk)
+    ASSERT_EQ(b, morv_sample_cont(g2));
+  // the auxiliary generators were used (rejections happen), and alike
+  EXPECT_EQ(morv_urng_sample(a1), morv_urng_sample(a2));
+  MORV_URNG *fresh = morvtest::mt_urng(6);
+  EXPECT_NE(morv_urng_sample(a1), morv_urng_sample(fresh));
+  morv_urng_free(fresh);
+  morv_free(g1);
+  morv_free(g2);
+  for (MORV_URNG *u : {m1, m2, a1, a2})
+    morv_urng_free(u);
+}
+
 TEST_F(Tabl, InformationText) {
   MORV_PAR *par = morv_tabl_new(normal);
   morv_tabl_set_max_sqhratio(par, 0.95);
