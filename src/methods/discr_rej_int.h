@@ -44,15 +44,7 @@ inline MORV_PAR *discr_rej_par_new(const MORV_DISTR *distr, int record_size, uns
 
 // Preamble of a setter: MORV_OK, or the code of the error reported.
 inline int discr_rej_check_par(const MORV_PAR *par, unsigned method, const char *name) {
-  if (par == nullptr) {
-    _morv_error(name, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (par->method != method) {
-    _morv_error(name, MORV_ERR_PAR_INVALID, "");
-    return MORV_ERR_PAR_INVALID;
-  }
-  return MORV_OK;
+  return _morv_par_check(par, method, name);
 }
 
 // Preamble of a change call: MORV_OK, or the code of the error reported.

@@ -41,15 +41,7 @@ inline bool discr_table_check_distr(const MORV_DISTR *distr, const char *name) {
 // Setter preamble: a parameter object of the given method. Returns MORV_OK,
 // or the code of the error it reported.
 inline int discr_table_check_par(const MORV_PAR *par, unsigned method, const char *name) {
-  if (par == nullptr) {
-    _morv_error(name, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (par->method != method) {
-    _morv_error(name, MORV_ERR_PAR_INVALID, "");
-    return MORV_ERR_PAR_INVALID;
-  }
-  return MORV_OK;
+  return _morv_par_check(par, method, name);
 }
 
 // The PV of the generator's distribution, tabulated from its mass function

@@ -24,17 +24,10 @@ constexpr long MORV_ROU_MAX_TRIALS = 100000L;
    its code stored in *status; null then, else the object */
 static inline MORV_PAR *_morv_rou_par(MORV_PAR *par, unsigned method, const char *name,
                                       int *status) {
-  if (par == nullptr) {
-    _morv_error(name, MORV_ERR_NULL_POINTER, "");
-    *status = MORV_ERR_NULL_POINTER;
-    return nullptr;
-  }
-  if (par->method != method) {
-    _morv_error(name, MORV_ERR_PAR_INVALID, "");
-    *status = MORV_ERR_PAR_INVALID;
-    return nullptr;
-  }
-  return par;
+  const int rc = _morv_par_check(par, method, name);
+  if (rc == MORV_OK) return par;
+  *status = rc;
+  return nullptr;
 }
 
 /* the checks of a change call or getter: the code reported, or MORV_OK */

@@ -127,6 +127,21 @@ int _morv_sample_matr_error(MORV_GEN *gen, double *mat);
 
 #ifdef __cplusplus
 }
+
+/* The checks every setter of a method starts with: a null object, or one of
+   another method, is reported against the method's name. Returns MORV_OK or
+   the code reported. Inline, so that the report names the method's file. */
+static inline int _morv_par_check(const MORV_PAR *par, unsigned method, const char *name) {
+  if (par == nullptr) {
+    _morv_error(name, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (par->method != method) {
+    _morv_error(name, MORV_ERR_PAR_INVALID, "");
+    return MORV_ERR_PAR_INVALID;
+  }
+  return MORV_OK;
+}
 #endif
 
 #endif
