@@ -138,6 +138,10 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
     } else {
       x = bulk ? values[static_cast<size_t>(i)] : morv_sample_cont(gen);
       p = (std::isfinite(x) && x >= left && x <= right) ? morv_distr_cont_eval_pdf(x, d) : 0.0;
+      // a density given by its logarithm may underflow where it is positive
+      if (!(p > 0.0) && std::isfinite(x) && x >= left && x <= right &&
+          morv_distr_cont_get_logpdf(d) && morv_distr_cont_eval_logpdf(x, d) > -INFINITY)
+        p = 1.0;
     }
     const char *bad = !std::isfinite(x)            ? "not finite"
                       : !(x >= left && x <= right) ? "outside the domain"
