@@ -35,5 +35,8 @@
 #include "morvel/count.h"
 #include "morvel/tests.h"
 #include "morvel/cstd.h"
+#include "morvel/empk.h"
+#include "morvel/empl.h"
+#include "morvel/hist.h"
 
 #endif
