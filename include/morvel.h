@@ -16,6 +16,7 @@
 #include "morvel/distr_str.h"
 #include "morvel/distr_derived.h"
 #include "morvel/distributions.h"
+#include "morvel/distributions_discr.h"
 #include "morvel/methods.h"
 #include "morvel/bulk.h"
 #include "morvel/unif.h"
@@ -25,6 +26,7 @@
 #include "morvel/tabl.h"
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
+#include "morvel/utdr.h"
 #include "morvel/nrou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
@@ -36,5 +38,9 @@
 #include "morvel/count.h"
 #include "morvel/tests.h"
 #include "morvel/cstd.h"
+#include "morvel/dstd.h"
+#include "morvel/empk.h"
+#include "morvel/empl.h"
+#include "morvel/hist.h"
 
 #endif
