@@ -16,6 +16,7 @@
 #include "morvel/distr_str.h"
 #include "morvel/distr_derived.h"
 #include "morvel/distributions.h"
+#include "morvel/distributions_discr.h"
 #include "morvel/methods.h"
 #include "morvel/bulk.h"
 #include "morvel/unif.h"
@@ -38,5 +39,9 @@
 #include "morvel/count.h"
 #include "morvel/tests.h"
 #include "morvel/cstd.h"
+#include "morvel/dstd.h"
+#include "morvel/empk.h"
+#include "morvel/empl.h"
+#include "morvel/hist.h"
 
 #endif
