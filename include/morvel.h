@@ -25,6 +25,7 @@
 #include "morvel/tabl.h"
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
+#include "morvel/utdr.h"
 #include "morvel/nrou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
