@@ -53,8 +53,8 @@ void setup(MORV_GEN *gen) {
   const double x = (a - k0 - 1.0) / (a - k0);
   if ((n - k0) * par * x * x > (k0 + 1.0) * q) ++k0;
   const double h =
-      (a - k0) * std::exp(((k0 - m) * lr + gm - lgam(k0 + 1.0) - lgam(n - k0 + 1.0)) / 2.0 +
-                          std::log(2.0));
+      (a - k0) *
+      std::exp(((k0 - m) * lr + gm - lgam(k0 + 1.0) - lgam(n - k0 + 1.0)) / 2.0 + std::log(2.0));
   // the candidates of the log-scale test lie in [0, b]; those within the
   // product test's reach of the mode never need the table
   const int t0 = std::max(0, 2 * m - b);
@@ -99,17 +99,7 @@ int ratio_of_uniforms(MORV_GEN *gen) {
     int k;
     if (!dstd_ru_candidate(gen, a, h, b, &u, &k)) continue;
     if (std::abs(k - m) <= kProductReach && (k >= 30 || ni - k > 29)) {
-      if (m < k) {
-        double f = 1.0;
-        for (int i = m + 1; i <= k; ++i)
-          f *= rc / i - r;
-        if (u * u <= f) return k;
-      } else {
-        double g = 1.0;
-        for (int i = k + 1; i <= m; ++i)
-          g *= rc / i - r;
-        if (u * u * g <= 1.0) return k;
-      }
+      if (dstd_ru_product_accept(u, m, k, [rc, r](int i) { return rc / i - r; })) return k;
       continue;
     }
     double lf;

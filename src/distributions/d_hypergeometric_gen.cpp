@@ -36,8 +36,8 @@ void setup(MORV_GEN *gen) {
   gi[M] = static_cast<int>(m);
   gi[HALF_N] = static_cast<int>(N2);
   if (m < 5.0) {
-    gi[B] = static_cast<int>(
-        std::min(o, std::floor(B_ + 10.0 * std::sqrt((1.0 - np / N) * B_ * C_))));
+    gi[B] =
+        static_cast<int>(std::min(o, std::floor(B_ + 10.0 * std::sqrt((1.0 - np / N) * B_ * C_))));
     gp[F0] = std::exp(lgam(N - np + 1.0) + lgam(N - Mp + 1.0) - lgam(k2 + 1.0) - lgam(N + 1.0));
     return;
   }
@@ -75,20 +75,11 @@ int ratio_of_uniforms(MORV_GEN *gen) {
     int k;
     if (!dstd_ru_candidate(gen, a, h, b, &u, &k)) continue;
     if (m < 21 || std::abs(k - m) < 16) {
-      double f = 1.0;
-      if (m < k) {
-        for (int i = m + 1; i <= k; ++i)
-          f *= ratio(i);
-        if (u * u <= f) return k;
-      } else {
-        for (int i = k + 1; i <= m; ++i)
-          f *= ratio(i);
-        if (u * u * f <= 1.0) return k;
-      }
+      if (dstd_ru_product_accept(u, m, k, ratio)) return k;
       continue;
     }
-    const double lf = g - lgam(Mp - k + 1.0) - lgam(k + 1.0) - lgam(np - k + 1.0) -
-                      lgam(k2 + k + 1.0);
+    const double lf =
+        g - lgam(Mp - k + 1.0) - lgam(k + 1.0) - lgam(np - k + 1.0) - lgam(k2 + k + 1.0);
     if (dstd_ru_log_accept(u, lf)) return k;
   }
   _morv_dstd_no_progress(gen);

@@ -13,20 +13,21 @@ constexpr double kLkFrom = 0.97;
 #define T (DSTD_GEN(gen)->gen_param[0]) /* LS: P(1) = -theta / log(1 - theta) */
 #define H (DSTD_GEN(gen)->gen_param[1]) /* LK: log(1 - theta) */
 
-// The chop-down search. Rounding can leave the remainder of u above the sum
-// of all probabilities, and the search would run on with probabilities that
-// underflow to 0: it starts again with a new number instead.
+// The chop-down search. The probabilities from k on sum to at most
+// q / (1 - theta); a remainder of u above that (an u at 1, or rounding) would
+// never be reached: the search starts again with a new number instead.
 int ls(MORV_GEN *gen) {
-  const double theta = THETA;
+  const double theta = THETA, rest = 1.0 - theta;
   for (long trial = 0; trial < kDstdMaxTrials; ++trial) {
     double u = _morv_dstd_u(gen), q = T;
     int k = 1;
-    while (q < u && q > 0.0) {
+    while (q < u) {
+      if (u * rest > q) break;
       ++k;
       u -= q;
       q *= theta * (k - 1) / k;
     }
-    if (q > 0.0) return k;
+    if (q >= u) return k;
   }
   return _morv_dstd_no_progress(gen);
 }

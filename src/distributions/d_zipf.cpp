@@ -8,9 +8,7 @@ namespace {
 #define RHO DISTR.params[0]
 #define TAU DISTR.params[1]
 
-double pmf(int k, const MORV_DISTR *distr) {
-  return k < 1 ? 0.0 : std::pow(k + TAU, -(RHO + 1.0));
-}
+double pmf(int k, const MORV_DISTR *distr) { return k < 1 ? 0.0 : std::pow(k + TAU, -(RHO + 1.0)); }
 
 int set_params(MORV_DISTR *distr, const double *params, int n) {
   if ((n = family_count(distr, n, 1, 2)) < 0) return MORV_ERR_DISTR_NUM_PARAMS;

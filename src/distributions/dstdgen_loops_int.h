@@ -41,6 +41,20 @@ inline bool dstd_ru_candidate(MORV_GEN *gen, double a, double h, int b, double *
   return true;
 }
 
+/* The acceptance test of a candidate k near the mode m by the product of the
+   ratios f(i)/f(i-1) of the mass function between them. */
+template <class Ratio> inline bool dstd_ru_product_accept(double u, int m, int k, Ratio ratio) {
+  double f = 1.0;
+  if (m < k) {
+    for (int i = m + 1; i <= k; ++i)
+      f *= ratio(i);
+    return u * u <= f;
+  }
+  for (int i = k + 1; i <= m; ++i)
+    f *= ratio(i);
+  return u * u * f <= 1.0;
+}
+
 /* The acceptance test on the log scale of the ratio-of-uniforms generators,
    with its two squeezes of log u: lf is the log of the ratio of the mass
    function at the candidate to that at the mode. */

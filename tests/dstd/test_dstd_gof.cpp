@@ -20,7 +20,7 @@ struct Case {
   std::vector<double> params;
   int variant;
   const char *routine;
-  int hi;  // single-value cells on [left end, hi], the rest in one
+  int hi; // single-value cells on [left end, hi], the rest in one
   int n = 200000;
 };
 
@@ -109,8 +109,8 @@ TEST(DstdGof, SmallAndMediumParameters) {
     int left, right;
     morv_distr_discr_get_domain(distr.get(), &left, &right);
     const bool zipf = std::string(c.family) == "zipf";
-    const double total = zipf ? zipf_total(c.params[0], c.params.size() > 1 ? c.params[1] : 0.0)
-                              : 1.0;
+    const double total =
+        zipf ? zipf_total(c.params[0], c.params.size() > 1 ? c.params[1] : 0.0) : 1.0;
     const Cells cells = unit_cells(distr.get(), left, std::min(c.hi, right), total);
     EXPECT_GT(gof_pvalue(gen.get(), cells, c.n), kMinP);
   }
@@ -167,9 +167,7 @@ TEST(DstdGof, HugeParameters) {
     const long long lo = static_cast<long long>(mean - 4.5 * sd);
     const long long hi = static_cast<long long>(mean + 4.5 * sd);
     const MORV_DISTR *d = distr.get();
-    const auto pmf = [d](long long k) {
-      return morv_distr_discr_eval_pmf(static_cast<int>(k), d);
-    };
+    const auto pmf = [d](long long k) { return morv_distr_discr_eval_pmf(static_cast<int>(k), d); };
     // the tails beyond 4.5 standard deviations, summed out to 7
     double below = 0.0, above = 0.0;
     for (long long k = static_cast<long long>(mean - 7 * sd); k < lo; ++k)
