@@ -25,6 +25,7 @@
 #include "morvel/tabl.h"
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
+#include "morvel/utdr.h"
 #include "morvel/nrou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
@@ -33,9 +34,15 @@
 #include "morvel/dss.h"
 #include "morvel/ninv.h"
 #include "morvel/hinv.h"
+#include "morvel/hrb.h"
+#include "morvel/hrd.h"
+#include "morvel/hri.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
 #include "morvel/cstd.h"
 #include "morvel/dstd.h"
+#include "morvel/empk.h"
+#include "morvel/empl.h"
+#include "morvel/hist.h"
 
 #endif
