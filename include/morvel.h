@@ -35,5 +35,6 @@
 #include "morvel/count.h"
 #include "morvel/tests.h"
 #include "morvel/cstd.h"
+#include "morvel/mvstd.h"
 
 #endif
