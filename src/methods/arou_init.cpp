@@ -566,6 +566,23 @@ void _morv_arou_free(MORV_GEN *gen) {
 
 namespace {
 
+// The squeeze and the outer triangles are evaluated through products of a
+// segment's area with the coordinates of its points: a domain so wide that
+// these overflow (a flat density over 1e150 and more) would turn every draw
+// into NaN, so such an envelope is refused.
+bool representable(MORV_GEN *gen) {
+  for (const seg_t *s = AROU_GEN(gen)->segments; s; s = s->next) {
+    if (s->rtp == nullptr) continue; // the closing record carries no segment
+    const double extent = std::fabs(s->ltp[0]) + std::fabs(s->rtp[0]) + s->ltp[1] + s->rtp[1] +
+                          std::fabs(s->mid[0]) + std::fabs(s->mid[1]);
+    if (!std::isfinite((s->A_in + s->A_out) * extent)) {
+      _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "cannot create bounded envelope!");
+      return false;
+    }
+  }
+  return true;
+}
+
 // the envelope from the construction points: false when it cannot be built
 bool make_envelope(MORV_GEN *gen, const morv_arou_par *P) {
   morv_arou_gen *G = AROU_GEN(gen);
@@ -574,6 +591,7 @@ bool make_envelope(MORV_GEN *gen, const morv_arou_par *P) {
     _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "PDF not T-concave");
     return false;
   }
+  if (!representable(gen)) return false;
   if (G->max_segments < G->n_segments) {
     _morv_warning(gen->genid, MORV_ERR_GEN_DATA, "maximal number of segments too small. increase.");
     G->max_segments = G->n_segments;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "methods/cstd_int.h"
+#include "methods/std_method_int.h"
 #include "utils/numerics_int.h"
 
 namespace {
@@ -247,57 +248,22 @@ MORV_GEN *cstd_init(MORV_PAR *par) {
   return gen;
 }
 
+MORV_INIT_SPECIAL_FN *special_of(const MORV_DISTR *distr) { return distr->data.cont.init_special; }
+
+constexpr morv_std_method kMethod = {
+    kName,     MORV_DISTR_CONT, MORV_METH_CSTD, CSTD_SET_VARIANT, sizeof(morv_cstd_par),
+    cstd_init, special_of};
+
 } // namespace
 
 extern "C" {
 
 MORV_PAR *morv_cstd_new(const MORV_DISTR *distribution) {
-  if (distribution == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return nullptr;
-  }
-  if (distribution->type != MORV_DISTR_CONT) {
-    _morv_error(kName, MORV_ERR_DISTR_INVALID, "");
-    return nullptr;
-  }
-  if (!(distribution->id & 1u)) {
-    _morv_error(kName, MORV_ERR_DISTR_INVALID, "standard distribution");
-    return nullptr;
-  }
-  if (cont_of(distribution).init_special == nullptr) {
-    _morv_error(kName, MORV_ERR_DISTR_INCOMPLETE, "init() for special generators");
-    return nullptr;
-  }
-  MORV_PAR *par = _morv_par_create(sizeof(morv_cstd_par));
-  par->distr = distribution;
-  par->method = MORV_METH_CSTD;
-  par->variant = 0u;
-  par->set = 0u;
-  par->urng = morv_get_default_urng();
-  par->urng_aux = nullptr;
-  par->debug = _morv_default_debugflags;
-  par->init = cstd_init;
-  return par;
+  return _morv_std_par_new(kMethod, distribution);
 }
 
 int morv_cstd_set_variant(MORV_PAR *par, int variant) {
-  if (par == nullptr || par->distr == nullptr) {
-    _morv_error(kName, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (par->method != MORV_METH_CSTD) {
-    _morv_error(kName, MORV_ERR_PAR_INVALID, "");
-    return MORV_ERR_PAR_INVALID;
-  }
-  const unsigned previous = par->variant;
-  par->variant = static_cast<unsigned>(variant);
-  if (cont_of(par->distr).init_special(par, nullptr) == MORV_OK) {
-    par->set |= CSTD_SET_VARIANT;
-    return MORV_OK;
-  }
-  _morv_warning(kName, MORV_ERR_PAR_VARIANT, "");
-  par->variant = previous;
-  return MORV_ERR_PAR_VARIANT;
+  return _morv_std_set_variant(kMethod, par, variant);
 }
 
 int morv_cstd_chg_truncated(MORV_GEN *gen, double left, double right) {

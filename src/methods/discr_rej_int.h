@@ -30,16 +30,7 @@ inline bool discr_rej_check_distr(const MORV_DISTR *distr, const char *name, boo
 // Parameter object with the method's defaults that every method shares.
 inline MORV_PAR *discr_rej_par_new(const MORV_DISTR *distr, int record_size, unsigned method,
                                    MORV_GEN *(*init)(MORV_PAR *)) {
-  MORV_PAR *par = _morv_par_create(record_size);
-  par->distr = distr;
-  par->method = method;
-  par->variant = 0u;
-  par->set = 0u;
-  par->urng = morv_get_default_urng();
-  par->urng_aux = nullptr;
-  par->debug = _morv_default_debugflags;
-  par->init = init;
-  return par;
+  return _morv_par_new_default(distr, record_size, method, init);
 }
 
 // Preamble of a setter: MORV_OK, or the code of the error reported.

@@ -68,6 +68,7 @@ void morv_free(MORV_GEN *gen) {
 }
 
 void _morv_par_free(MORV_PAR *par) {
+  if (par->free_record) par->free_record(par);
   if (par->method_par != inline_record(par)) free(par->method_par);
   free(par);
 }

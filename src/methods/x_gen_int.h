@@ -23,6 +23,10 @@ struct morv_par {
   const MORV_DISTR *distr; /* borrowed */
   int use_privatecopy;
   unsigned debug;
+  /* frees what the method's record owns (an auxiliary generator made by a
+     setter, say); null when it owns nothing. _morv_par_free calls it, so a
+     set-up that takes such an object over clears it in the record first. */
+  void (*free_record)(MORV_PAR *par);
 };
 
 typedef double MORV_SAMPLE_CONT_FN(MORV_GEN *gen);
@@ -101,6 +105,7 @@ static inline void _morv_gen_set_sampler_vec(MORV_GEN *gen, MORV_SAMPLE_VEC_FN *
 }
 
 MORV_PAR *_morv_par_create(int method_par_size);
+/* a byte-for-byte copy; not for a record that owns objects (free_record set) */
 MORV_PAR *_morv_par_clone(const MORV_PAR *par);
 /* frees the parameter record and the object (the distribution is borrowed) */
 void _morv_par_free(MORV_PAR *par);
@@ -126,6 +131,23 @@ int _morv_sample_cvec_error(MORV_GEN *gen, double *vec);
 int _morv_sample_matr_error(MORV_GEN *gen, double *mat);
 
 #ifdef __cplusplus
+}
+
+/* A parameter object with the defaults most methods share: the default
+   uniform generator and no auxiliary one, the default debugging flags,
+   variant and set flags 0. */
+static inline MORV_PAR *_morv_par_new_default(const MORV_DISTR *distr, int record_size,
+                                              unsigned method, MORV_GEN *(*init)(MORV_PAR *)) {
+  MORV_PAR *par = _morv_par_create(record_size);
+  par->distr = distr;
+  par->method = method;
+  par->variant = 0u;
+  par->set = 0u;
+  par->urng = morv_get_default_urng();
+  par->urng_aux = nullptr;
+  par->debug = _morv_default_debugflags;
+  par->init = init;
+  return par;
 }
 
 /* The checks every setter of a method starts with: a null object, or one of

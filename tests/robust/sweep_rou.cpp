@@ -1,8 +1,7 @@
-// Sweep rows of the ratio-of-uniforms methods SROU, SSR and NROU on every
-// family of the distribution tables, their other variants on a few families
-// with extreme shapes, and each setter with extreme values. (AROU has no
-// reinitialisation, after which the sweep draws again: its extreme inputs are
-// in its unit tests.)
+// Sweep rows of the ratio-of-uniforms methods SROU, SSR, NROU and AROU on
+// every family of the distribution tables, the other variants on a few
+// families with extreme shapes, and each setter with extreme values. (AROU
+// has no reinitialisation: its rows judge the generator and its clone.)
 #include <string>
 
 #include "sweep.h"
@@ -30,6 +29,9 @@ SWEEP_CONT_METHOD(ssr) {
 }
 SWEEP_CONT_METHOD(nrou) {
   return with_urng(morv_nrou_new(distr), [](MORV_PAR *) {});
+}
+SWEEP_CONT_METHOD(arou) {
+  return with_urng(morv_arou_new(distr), [](MORV_PAR *) {});
 }
 
 SWEEP_TABLE(rou) {

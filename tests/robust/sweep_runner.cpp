@@ -143,9 +143,15 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
     return;
   }
   const bool discrete = morv_distr_is_discr(d);
+  // an empirical distribution has no density: a draw must be finite and in
+  // the domain the row gives (all reals by default)
+  const bool empirical = morv_distr_is_cemp(d);
   double left = left_, right = right_;
   if (!has_domain_) {
-    if (discrete) {
+    if (empirical) {
+      left = -INFINITY;
+      right = INFINITY;
+    } else if (discrete) {
       int l, r;
       morv_distr_discr_get_domain(d, &l, &r);
       left = l, right = r;
@@ -180,7 +186,8 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
       if (!(p > 0.0) && morv_distr_discr_get_pmf(d)) p = morv_distr_discr_eval_pmf(k, d);
     } else {
       x = bulk ? values[static_cast<size_t>(i)] : morv_sample_cont(gen);
-      p = (std::isfinite(x) && x >= left && x <= right) ? morv_distr_cont_eval_pdf(x, d) : 0.0;
+      const bool inside = std::isfinite(x) && x >= left && x <= right;
+      p = !inside ? 0.0 : empirical ? 1.0 : morv_distr_cont_eval_pdf(x, d);
     }
     const char *bad = !std::isfinite(x)            ? "not finite"
                       : !(x >= left && x <= right) ? "outside the domain"

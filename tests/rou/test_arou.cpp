@@ -1,6 +1,7 @@
 // AROU: goodness of fit against exact distribution functions (default, DARS,
 // given construction points), verify mode, the density evaluations of the
 // final envelope, set-up failures, setters, getters, clone and information text.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -214,6 +215,34 @@ TEST_F(Arou, EnvelopeThatCannotBeBoundedFailsTheSetUp) {
     EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "PDF not T-concave"));
     morv_distr_free(d);
   }
+}
+
+double flat_pdf(double, const MORV_DISTR *) { return 1.; }
+double flat_dpdf(double, const MORV_DISTR *) { return 0.; }
+
+// A flat density on a domain so wide that the products of the envelope's
+// areas and coordinates overflow is refused; one just below is sampled.
+TEST_F(Arou, EnvelopeBeyondTheRangeOfDoublesIsRefused) {
+  for (double right : {1e200, 1e300, DBL_MAX}) {
+    rec.clear();
+    MORV_DISTR *d = tdrtest::make_distr(flat_pdf, flat_dpdf, 0., right, 0.);
+    EXPECT_EQ(morv_init(par(d)), nullptr) << right;
+    EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "cannot create bounded envelope!")) << right;
+    morv_distr_free(d);
+  }
+  rec.clear();
+  MORV_DISTR *d = tdrtest::make_distr(flat_pdf, flat_dpdf, 0., 1e150, 0.);
+  MORV_GEN *gen = morv_init(par(d));
+  ASSERT_NE(gen, nullptr);
+  int below = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const double x = morv_sample_cont(gen);
+    ASSERT_TRUE(x >= 0. && x <= 1e150) << x;
+    below += (x < 0.5e150);
+  }
+  EXPECT_NEAR(below, 5000, 250);
+  morv_free(gen);
+  morv_distr_free(d);
 }
 
 double bimodal_pdf(double x, const MORV_DISTR *) {
