@@ -21,6 +21,7 @@
 #include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/ars.h"
 #include "morvel/arou.h"
 #include "morvel/tabl.h"
 #include "morvel/srou.h"

@@ -188,6 +188,10 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
       x = bulk ? values[static_cast<size_t>(i)] : morv_sample_cont(gen);
       const bool inside = std::isfinite(x) && x >= left && x <= right;
       p = !inside ? 0.0 : empirical ? 1.0 : morv_distr_cont_eval_pdf(x, d);
+      // a density given by its logarithm may underflow where it is positive
+      if (!(p > 0.0) && inside && !empirical && morv_distr_cont_get_logpdf(d) &&
+          morv_distr_cont_eval_logpdf(x, d) > -INFINITY)
+        p = 1.0;
     }
     const char *bad = !std::isfinite(x)            ? "not finite"
                       : !(x >= left && x <= right) ? "outside the domain"
