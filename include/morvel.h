@@ -21,6 +21,7 @@
 #include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/ars.h"
 #include "morvel/arou.h"
 #include "morvel/tabl.h"
 #include "morvel/srou.h"
@@ -35,6 +36,9 @@
 #include "morvel/dss.h"
 #include "morvel/ninv.h"
 #include "morvel/hinv.h"
+#include "morvel/hrb.h"
+#include "morvel/hrd.h"
+#include "morvel/hri.h"
 #include "morvel/count.h"
 #include "morvel/tests.h"
 #include "morvel/cstd.h"
@@ -42,5 +46,6 @@
 #include "morvel/empk.h"
 #include "morvel/empl.h"
 #include "morvel/hist.h"
+#include "morvel/mvstd.h"
 
 #endif
