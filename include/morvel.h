@@ -45,5 +45,6 @@
 #include "morvel/empk.h"
 #include "morvel/empl.h"
 #include "morvel/hist.h"
+#include "morvel/mvstd.h"
 
 #endif
