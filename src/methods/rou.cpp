@@ -1,5 +1,5 @@
-// Ratio-of-uniforms methods: the sampler of a generator switched off after a
-// draw that made no progress.
+// Rejection methods (the ratio-of-uniforms and the hazard-rate methods): the
+// sampler of a generator switched off after a draw that made no progress.
 #include <limits>
 
 #include "methods/rou_int.h"
@@ -16,12 +16,16 @@ double switched_off(MORV_GEN *gen) {
 
 extern "C" {
 
-double _morv_rou_too_many_trials(MORV_GEN *gen) {
+double _morv_rou_switch_off(MORV_GEN *gen, const char *reason) {
   // reported once; the generator is switched off so that later calls do not
   // run through the whole bound again
-  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, "too many trials: hat or density wrong");
+  _morv_error(gen->genid, MORV_ERR_GEN_SAMPLING, reason);
   _morv_gen_set_sampler_cont(gen, switched_off, nullptr);
   return std::numeric_limits<double>::infinity();
+}
+
+double _morv_rou_too_many_trials(MORV_GEN *gen) {
+  return _morv_rou_switch_off(gen, "too many trials: hat or density wrong");
 }
 
 int _morv_rou_disabled(const MORV_GEN *gen) {

@@ -120,8 +120,10 @@ static inline bool _morv_rou_check_distr(const MORV_DISTR *distr, const char *na
 }
 
 extern "C" {
-/* the report of a sampler whose loop reached MORV_ROU_MAX_TRIALS, which
-   switches the generator off; the error value */
+/* the report (MORV_ERR_GEN_SAMPLING, reason) of a sampler whose loop reached
+   its bound, which switches the generator off; the error value */
+double _morv_rou_switch_off(MORV_GEN *gen, const char *reason);
+/* the same after MORV_ROU_MAX_TRIALS trials */
 double _morv_rou_too_many_trials(MORV_GEN *gen);
 /* true for a generator whose reinitialisation failed or that was switched off */
 int _morv_rou_disabled(const MORV_GEN *gen);

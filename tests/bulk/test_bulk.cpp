@@ -239,6 +239,33 @@ Factory nrou(const MORV_DISTR *d, double r) {
   };
 }
 
+// the hazard rates of the hazard-rate methods: 1 + 1/(1+x) (decreasing) and
+// 2x (Weibull of shape 2, increasing)
+double hr_decreasing(double x, const MORV_DISTR *) { return 1. + 1. / (1. + x); }
+double hr_increasing(double x, const MORV_DISTR *) { return 2. * x; }
+const MORV_DISTR *hazard(MORV_CONT_FN *hr) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  morv_distr_cont_set_hr(d, hr);
+  return keep(d);
+}
+
+// HRB with the bound 2, HRD, HRI with p0 at the median
+Factory hr(const MORV_DISTR *d, unsigned method, bool verify) {
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = method == MORV_METH_HRB   ? morv_hrb_new(d)
+                    : method == MORV_METH_HRD ? morv_hrd_new(d)
+                                              : morv_hri_new(d);
+    morv_set_urng(par, u);
+    if (method == MORV_METH_HRB) morv_hrb_set_upperbound(par, 2.);
+    if (method == MORV_METH_HRI) morv_hri_set_p0(par, 0.8325546111576977);
+    if (verify)
+      (method == MORV_METH_HRB   ? morv_hrb_set_verify
+       : method == MORV_METH_HRD ? morv_hrd_set_verify
+                                 : morv_hri_set_verify)(par, 1);
+    return morv_init(par);
+  };
+}
+
 Factory unif() {
   return [](MORV_URNG *u) {
     MORV_PAR *par = morv_unif_new(nullptr);
@@ -287,6 +314,12 @@ std::vector<Case> cases() {
     all.push_back({std::string("SSR") + (cdf ? " squeeze" : ""), ssr(normal(), cdf), false});
   for (double r : {1., 2.})
     all.push_back({"NROU r=" + std::to_string(r), nrou(gamma2(), r), false});
+  for (bool verify : {false, true}) {
+    const std::string v = verify ? " verify" : "";
+    all.push_back({"HRB" + v, hr(hazard(hr_decreasing), MORV_METH_HRB, verify), false});
+    all.push_back({"HRD" + v, hr(hazard(hr_decreasing), MORV_METH_HRD, verify), false});
+    all.push_back({"HRI" + v, hr(hazard(hr_increasing), MORV_METH_HRI, verify), false});
+  }
   for (int order : {1, 3, 5})
     all.push_back({"HINV order " + std::to_string(order), hinv(gamma2(), order), false});
   for (bool newton : {false, true})
