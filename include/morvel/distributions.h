@@ -6,6 +6,9 @@
  * distributions: every method for continuous distributions accepts them, and
  * morv_distr_cont_set_pdfparams() changes their parameters with the same
  * checks as the constructor.
+ *
+ * The multivariate families (numbered in the fourth byte) make continuous
+ * multivariate objects; the correlation family makes a matrix distribution.
  */
 #ifndef MORVEL_DISTRIBUTIONS_H
 #define MORVEL_DISTRIBUTIONS_H

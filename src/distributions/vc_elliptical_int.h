@@ -147,6 +147,10 @@ MORV_DISTR *elliptical_new(int dim, const double *mean, const double *covar, uns
   D.upd_volume = elliptical_upd_volume<F>;
   elliptical_upd_mode(distr);
   elliptical_upd_volume<F>(distr);
+  // the inverse now, so that evaluations read a const object; the matrix
+  // is positive definite, so its inverse exists
+  if ((distr->set & MORV_DS_COVAR) && !(distr->set & MORV_DS_COVAR_IDENT))
+    morv_distr_cvec_get_covar_inv(distr);
   distr->set |= MORV_DS_STDDOMAIN | MORV_DS_MODE | MORV_DS_PDFVOLUME;
   return distr;
 }
