@@ -27,6 +27,7 @@
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
 #include "morvel/utdr.h"
+#include "morvel/itdr.h"
 #include "morvel/nrou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
