@@ -26,15 +26,16 @@
 
 #ifdef MORVEL_HAVE_GSL
 #include <gsl/gsl_randist.h>
-#include <gsl/gsl_rng.h>
 #endif
+
+#include "bench_peers.h"
 
 namespace {
 
-double mt_sample(void *state) {
-  auto &eng = *static_cast<std::mt19937_64 *>(state);
-  return (static_cast<double>(eng() >> 11) + 0.5) * 0x1p-53;
-}
+using benchpeers::run_peer;
+#ifdef MORVEL_HAVE_GSL
+using benchpeers::run_gsl;
+#endif
 
 enum Engine { kMt = 0, kStream = 1 };
 
@@ -42,8 +43,8 @@ using Ctor = MORV_DISTR *(*)(const double *, int);
 
 // ns per variate of a CSTD generator of family(params) with the variant
 void run_cstd(benchmark::State &state, Ctor family, std::vector<double> params, int variant) {
-  std::mt19937_64 eng(20261221);
-  MORV_URNG *mt = morv_urng_new(mt_sample, &eng);
+  std::mt19937_64 eng(benchpeers::kSeed);
+  MORV_URNG *mt = benchpeers::mt_urng(&eng);
   MORV_URNG *stream = morv_urng_rngstream_new("bench");
   MORV_DISTR *distr = family(params.data(), static_cast<int>(params.size()));
   MORV_PAR *par = morv_cstd_new(distr);
@@ -64,14 +65,6 @@ void run_cstd(benchmark::State &state, Ctor family, std::vector<double> params, 
   morv_urng_free(stream);
 }
 
-template <typename Dist> void run_peer(benchmark::State &state, Dist dist) {
-  std::mt19937_64 eng(20261221);
-  double sum = 0.0;
-  for (auto _ : state)
-    sum += dist(eng);
-  benchmark::DoNotOptimize(sum);
-}
-
 // beta by two gamma variates: what the standard library offers
 struct StdBeta {
   std::gamma_distribution<double> a, b;
@@ -87,31 +80,6 @@ template <typename ChiSq> struct Root {
   ChiSq d;
   double operator()(std::mt19937_64 &eng) { return std::sqrt(d(eng)); }
 };
-
-#ifdef MORVEL_HAVE_GSL
-// std::mt19937_64 as a GSL generator, drawing the same numbers as mt_sample
-struct GslState {
-  std::mt19937_64 *eng;
-};
-void gsl_mt_set(void *, unsigned long) {}
-unsigned long gsl_mt_get(void *state) {
-  return static_cast<unsigned long>((*static_cast<GslState *>(state)->eng)() >> 32);
-}
-double gsl_mt_get_double(void *state) { return mt_sample(static_cast<GslState *>(state)->eng); }
-const gsl_rng_type kGslMt = {"mt19937_64", 0xffffffffUL,     0, sizeof(GslState), gsl_mt_set,
-                             gsl_mt_get,   gsl_mt_get_double};
-
-template <typename Fn> void run_gsl(benchmark::State &state, Fn fn) {
-  std::mt19937_64 eng(20261221);
-  gsl_rng *r = gsl_rng_alloc(&kGslMt);
-  static_cast<GslState *>(r->state)->eng = &eng;
-  double sum = 0.0;
-  for (auto _ : state)
-    sum += fn(r);
-  benchmark::DoNotOptimize(sum);
-  gsl_rng_free(r);
-}
-#endif
 
 struct CstdCase {
   const char *name;

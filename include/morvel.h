@@ -21,11 +21,13 @@
 #include "morvel/bulk.h"
 #include "morvel/unif.h"
 #include "morvel/tdr.h"
+#include "morvel/ars.h"
 #include "morvel/arou.h"
 #include "morvel/tabl.h"
 #include "morvel/srou.h"
 #include "morvel/ssr.h"
 #include "morvel/utdr.h"
+#include "morvel/itdr.h"
 #include "morvel/nrou.h"
 #include "morvel/dgt.h"
 #include "morvel/dau.h"
@@ -44,5 +46,6 @@
 #include "morvel/empk.h"
 #include "morvel/empl.h"
 #include "morvel/hist.h"
+#include "morvel/mvstd.h"
 
 #endif

@@ -6,6 +6,9 @@
  * distributions: every method for continuous distributions accepts them, and
  * morv_distr_cont_set_pdfparams() changes their parameters with the same
  * checks as the constructor.
+ *
+ * The multivariate families (numbered in the fourth byte) make continuous
+ * multivariate objects; the correlation family makes a matrix distribution.
  */
 #ifndef MORVEL_DISTRIBUTIONS_H
 #define MORVEL_DISTRIBUTIONS_H
@@ -422,6 +425,107 @@ MORV_DISTR *morv_distr_uniform(const double *params, int n_params);
  *         and are ignored.
  */
 MORV_DISTR *morv_distr_weibull(const double *params, int n_params);
+
+/** Identifier of the standard multivariate family multicauchy. */
+#define MORV_DISTR_MULTICAUCHY 0x01000001u
+/** Identifier of the standard multivariate family multinormal. */
+#define MORV_DISTR_MULTINORMAL 0x02000001u
+/** Identifier of the standard multivariate family multistudent. */
+#define MORV_DISTR_MULTISTUDENT 0x03000001u
+/** Identifier of the standard multivariate family multiexponential. */
+#define MORV_DISTR_MULTIEXPONENTIAL 0x04000001u
+/** Identifier of the standard multivariate copula. */
+#define MORV_DISTR_COPULA 0x05000001u
+/** Identifier of the standard matrix distribution of random correlation matrices. */
+#define MORV_DISTR_CORRELATION 0x10000001u
+
+/**
+ * Makes a multinormal distribution: a continuous multivariate object named "multinormal" with
+ * the log-density LNC - q/2, q = (x - mu)^T Sigma^-1 (x - mu), LNC = -(log det Sigma + dim
+ * log(2 pi))/2 (kept as the object's normalisation constant), its gradient and partial
+ * derivatives (the plain density and its derivatives are made from them), mode = mean and
+ * volume 1. It has a special generator: the MVSTD method samples it.
+ *
+ * After a later change of the covariance matrix, morv_distr_cvec_upd_pdfvol() recomputes LNC.
+ * @param dim   the dimension, at least 1.
+ * @param mean  dim doubles, copied; null: the origin.
+ * @param covar dim x dim doubles row by row, copied; null: the identity. It must be symmetric
+ *              and positive definite.
+ * @return the new object, owned by the caller and freed with morv_distr_free(); null after an
+ *         error: MORV_ERR_DISTR_SET_FAILED "dimension < 1", or the report of
+ *         morv_distr_cvec_set_covar() for a refused matrix (MORV_ERR_DISTR_PARAM_DOMAIN
+ *         "variance <= 0", "covariance matrix not symmetric", "covariance matrix not positive
+ *         definite").
+ */
+MORV_DISTR *morv_distr_multinormal(int dim, const double *mean, const double *covar);
+
+/**
+ * Makes a multivariate Cauchy distribution: a continuous multivariate object named
+ * "multicauchy" with the log-density LNC - ((dim+1)/2) log(1 + q), q as for the multinormal,
+ * LNC = lgamma((dim+1)/2) - (log det Sigma + (dim+1) log pi)/2, its gradient and partial
+ * derivatives, mode = mean and volume 1. It has no special generator (MVSTD refuses it).
+ * @param dim   the dimension, at least 1.
+ * @param mean  dim doubles (the location), copied; null: the origin.
+ * @param covar dim x dim doubles (the scale matrix), copied; null: the identity.
+ * @return the new object, owned by the caller; null after an error as for
+ *         morv_distr_multinormal().
+ */
+MORV_DISTR *morv_distr_multicauchy(int dim, const double *mean, const double *covar);
+
+/**
+ * Makes a multivariate Student distribution: a continuous multivariate object named
+ * "multistudent" with nu degrees of freedom (its only parameter), the log-density
+ * LNC - ((dim+nu)/2) log(1 + q/nu), LNC = lgamma((dim+nu)/2) - lgamma(nu/2) - (log det Sigma +
+ * dim log(nu pi))/2, its gradient and partial derivatives, mode = mean and volume 1. It has no
+ * special generator.
+ * @param dim   the dimension, at least 1.
+ * @param nu    the degrees of freedom, a finite number > 0.
+ * @param mean  dim doubles (the location), copied; null: the origin.
+ * @param covar dim x dim doubles (the scale matrix), copied; null: the identity.
+ * @return the new object, owned by the caller; null after an error as for
+ *         morv_distr_multinormal() or, with identifier "multistudent",
+ *         MORV_ERR_DISTR_PARAM_DOMAIN "nu <= 0" (also for NaN) or "parameter not finite".
+ */
+MORV_DISTR *morv_distr_multistudent(int dim, double nu, const double *mean, const double *covar);
+
+/**
+ * Makes a multiexponential distribution, the joint law of ordered exponential spacings: with
+ * d_0 = x_0 - theta_0 and d_i = (x_i - x_(i-1)) - (theta_i - theta_(i-1)), the spacings d_i are
+ * independent exponential with means sigma_i/(dim - i); the density is 0 when some d_i < 0 and
+ * else exp(LNC - sum (dim - i) d_i / sigma_i) with LNC = sum log((dim - i)/sigma_i), so that it
+ * integrates to 1. The gradient of the log-density is the constant of the exponent inside the
+ * support; the mode is theta, the volume 1. In dimension 1 the marginal is the exponential
+ * distribution with scale sigma_0 and location theta_0; in higher dimensions no marginals are
+ * attached (the coordinates beyond the first are not standard families). No special generator.
+ * sigma and theta are the object's parameter vectors 0 and 1.
+ * @param dim   the dimension, at least 1.
+ * @param sigma dim scale values, each above 2.220446049250313e-14, copied; null: all 1.
+ * @param theta dim locations, copied; null: all 0.
+ * @return the new object, owned by the caller; null after an error: MORV_ERR_DISTR_SET_FAILED
+ *         "dimension < 1", or, with identifier "multiexponential", MORV_ERR_DISTR_PARAM_DOMAIN
+ *         "sigma is too low" (also for NaN) or "parameter not finite".
+ */
+MORV_DISTR *morv_distr_multiexponential(int dim, const double *sigma, const double *theta);
+
+/**
+ * Makes a copula: a continuous multivariate object named "copula" without a density, whose
+ * marginals are all the uniform distribution on (0, 1) and whose rank correlation is the given
+ * matrix (the NORTA method samples it).
+ * @param dim      the dimension, at least 1.
+ * @param rankcorr dim x dim doubles row by row, copied: unit diagonal, symmetric, positive
+ *                 definite; null: the identity.
+ * @return the new object, owned by the caller; null after an error: MORV_ERR_DISTR_SET_FAILED
+ *         "dimension < 1", or the report of morv_distr_cvec_set_rankcorr() for a refused matrix.
+ */
+MORV_DISTR *morv_distr_copula(int dim, const double *rankcorr);
+
+/**
+ * Makes the matrix distribution of random correlation matrices of n times n, named
+ * "correlation"; it carries no functions (the MCORR method samples it).
+ * @param n the number of rows and columns, at least 1.
+ * @return the new object, owned by the caller; null after an error of morv_distr_matr_new().
+ */
+MORV_DISTR *morv_distr_correlation(int n);
 
 #ifdef __cplusplus
 }

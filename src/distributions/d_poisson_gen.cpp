@@ -32,10 +32,10 @@ inline double theta_of(const MORV_DISTR *distr) { return distr->data.discr.param
 
 // gen_param[0 .. 34]: the cumulated probabilities F(1) .. F(35), built as far
 // as draws needed them; then theta, F(0), the last probability and the last
-// cumulated value. gen_iparam: m and the number of table entries built.
+// cumulated value. gen_iparam[0]: the number of table entries built.
 constexpr int kTableSize = 35;
 enum { TB_THETA = kTableSize, TB_P0, TB_P, TB_Q };
-enum { TB_M, TB_L };
+enum { TB_L };
 
 void table_setup(MORV_GEN *gen) {
   const double theta = theta_of(gen->distr);
@@ -44,7 +44,6 @@ void table_setup(MORV_GEN *gen) {
   const double p0 = std::exp(-theta);
   g[TB_THETA] = theta;
   g[TB_P0] = g[TB_P] = g[TB_Q] = p0;
-  ig[TB_M] = std::max(1, static_cast<int>(theta));
   ig[TB_L] = 0;
 }
 
@@ -59,12 +58,15 @@ int table_sample(MORV_GEN *gen) {
     const double u = _morv_dstd_u(gen);
     if (u <= pp[TB_P0]) return 0;
     const int l = ig[TB_L];
-    if (l > 0) {
-      // F(m - 1) < 0.458 for every theta < 10: the search may start at m
-      for (int k = u > 0.458 ? std::min(l, ig[TB_M]) : 1; k <= l; ++k)
-        if (u <= pp[k - 1]) return k;
-      if (l == kTableSize) continue;
+    if (l > 0 && u <= pp[l - 1]) {
+      // the smallest k with u <= F(k), counted without a branch: faster
+      // than a search, whose end no branch predictor can foresee
+      int k = 1;
+      for (int i = 0; i < l - 1; ++i)
+        k += u > pp[i];
+      return k;
     }
+    if (l == kTableSize) continue;
     const double theta = pp[TB_THETA];
     double p = pp[TB_P], q = pp[TB_Q];
     for (int k = l + 1; k <= kTableSize; ++k) {

@@ -17,6 +17,13 @@ int _morv_stdgen_logarithmic_init(MORV_PAR *par, MORV_GEN *gen);
 int _morv_stdgen_poisson_init(MORV_PAR *par, MORV_GEN *gen);
 int _morv_stdgen_zipf_init(MORV_PAR *par, MORV_GEN *gen);
 
+/* the samplers, under the names the generators report */
+int _morv_stdgen_sample_binomial_bruec(MORV_GEN *gen);
+int _morv_stdgen_sample_geometric_inv(MORV_GEN *gen);
+int _morv_stdgen_sample_hypergeometric_hruec(MORV_GEN *gen);
+int _morv_stdgen_sample_logarithmic_lsk(MORV_GEN *gen);
+int _morv_stdgen_sample_zipf_zet(MORV_GEN *gen);
+
 #ifdef __cplusplus
 }
 #endif

@@ -184,6 +184,14 @@ struct morv_tdr_gen {
 /* null or foreign generator: reported, and its code returned; else MORV_OK */
 int _morv_tdr_check_gen(const MORV_GEN *gen);
 
+/* checks of the number and values of reinitialisation percentiles, shared
+   by the setters and change calls (also of ARS): n may be clamped (with a
+   warning), p dropped; MORV_OK or MORV_ERR_PAR_SET_FAILED (warned) */
+int _morv_tdr_check_percentiles(const char *id, int *n, const double **p);
+/* n percentiles into dst: p, or without p 0.25 and 0.75 for two and
+   (i + 1)/(n + 1) otherwise */
+void _morv_tdr_fill_percentiles(double *dst, int n, const double *p);
+
 /* set-up (tdr_init) */
 MORV_GEN *_morv_tdr_init(MORV_PAR *par);
 struct morv_tdr_interval *_morv_tdr_interval_new(MORV_GEN *gen, double x, double fx, int is_mode);

@@ -50,9 +50,13 @@ void set_bit(unsigned *bits, unsigned bit, int on) {
     *bits &= ~bit;
 }
 
+} // namespace
+
+extern "C" {
+
 // checks of the number and values of percentiles, shared by the setter and
 // the change call; n may be clamped (with a warning), p dropped
-int check_percentiles(const char *id, int *n, const double **p) {
+int _morv_tdr_check_percentiles(const char *id, int *n, const double **p) {
   if (*n < 2) {
     _morv_warning(id, MORV_ERR_PAR_SET_FAILED, "number of percentiles < 2. using defaults");
     *n = 2;
@@ -78,9 +82,16 @@ int check_percentiles(const char *id, int *n, const double **p) {
   return MORV_OK;
 }
 
-} // namespace
-
-extern "C" {
+void _morv_tdr_fill_percentiles(double *dst, int n, const double *p) {
+  if (p)
+    memcpy(dst, p, sizeof(double) * n);
+  else if (n == 2) {
+    dst[0] = 0.25;
+    dst[1] = 0.75;
+  } else
+    for (int i = 0; i < n; ++i)
+      dst[i] = (i + 1.) / (n + 1.);
+}
 
 int _morv_tdr_check_gen(const MORV_GEN *gen) {
   if (gen == nullptr) {
@@ -164,7 +175,7 @@ int morv_tdr_set_reinit_percentiles(MORV_PAR *par, int n_percentiles, const doub
   int status = MORV_OK;
   morv_tdr_par *P = par_of(par, &status);
   if (!P) return status;
-  status = check_percentiles(kName, &n_percentiles, &percentiles);
+  status = _morv_tdr_check_percentiles(kName, &n_percentiles, &percentiles);
   if (status != MORV_OK) return status;
   P->n_percentiles = n_percentiles;
   P->percentiles = percentiles;
@@ -311,20 +322,13 @@ int morv_tdr_chg_verify(MORV_GEN *gen, int verify) {
 int morv_tdr_chg_reinit_percentiles(MORV_GEN *gen, int n_percentiles, const double *percentiles) {
   int status = _morv_tdr_check_gen(gen);
   if (status != MORV_OK) return status;
-  status = check_percentiles(gen->genid, &n_percentiles, &percentiles);
+  status = _morv_tdr_check_percentiles(gen->genid, &n_percentiles, &percentiles);
   if (status != MORV_OK) return status;
   morv_tdr_gen *G = TDR_GEN(gen);
   G->n_percentiles = n_percentiles;
   G->percentiles =
       static_cast<double *>(_morv_realloc(G->percentiles, sizeof(double) * n_percentiles));
-  if (percentiles)
-    memcpy(G->percentiles, percentiles, sizeof(double) * n_percentiles);
-  else if (n_percentiles == 2) {
-    G->percentiles[0] = 0.25;
-    G->percentiles[1] = 0.75;
-  } else
-    for (int i = 0; i < n_percentiles; ++i)
-      G->percentiles[i] = (i + 1.) / (n_percentiles + 1.);
+  _morv_tdr_fill_percentiles(G->percentiles, n_percentiles, percentiles);
   gen->set |= MORV_TDR_SET_N_PERCENTILES;
   set_bit(&gen->set, MORV_TDR_SET_PERCENTILES, percentiles != nullptr);
   return MORV_OK;

@@ -195,7 +195,7 @@ TEST(PoissonTable, GrowsWithTheLargestValueDrawn) {
   const morv_dstd_gen *G = DSTD_GEN(gen.get());
   ASSERT_GE(G->n_gen_param, 39);
   ASSERT_GE(G->n_gen_iparam, 5);
-  const int *entries = &G->gen_iparam[1];
+  const int *entries = &G->gen_iparam[0];
   EXPECT_EQ(*entries, 0);
   int largest = 0;
   for (int i = 0; i < 2000; ++i) {
@@ -283,7 +283,7 @@ TEST(PoissonReinit, AcrossTheSwitch) {
   ASSERT_TRUE(gen);
   for (int i = 0; i < 100; ++i)
     morv_sample_discr(gen.get());
-  EXPECT_GT(DSTD_GEN(gen.get())->gen_iparam[1], 0);
+  EXPECT_GT(DSTD_GEN(gen.get())->gen_iparam[0], 0);
   double theta = 60.0;
   ASSERT_EQ(morv_distr_discr_set_pmfparams(gen->distr, &theta, 1), MORV_OK);
   ASSERT_EQ(morv_reinit(gen.get()), MORV_OK);
@@ -295,7 +295,7 @@ TEST(PoissonReinit, AcrossTheSwitch) {
   ASSERT_EQ(morv_distr_discr_set_pmfparams(gen->distr, &theta, 1), MORV_OK);
   ASSERT_EQ(morv_reinit(gen.get()), MORV_OK);
   EXPECT_EQ(routine_name(gen.get()), kTable);
-  EXPECT_EQ(DSTD_GEN(gen.get())->gen_iparam[1], 0);
+  EXPECT_EQ(DSTD_GEN(gen.get())->gen_iparam[0], 0);
   EXPECT_GT(fit(gen.get(), 2.5, 0, 14, 200000), 1e-3);
 }
 

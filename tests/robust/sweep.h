@@ -6,7 +6,8 @@
 // Verdict of every generator a row makes: either it is refused with a report
 // (null and at least one report), or it is accepted and every draw of it, of
 // its clone and of it after reinitialisation is finite, inside the domain and
-// of positive density (or probability); a draw that breaks this is accepted
+// of positive density (or probability; for vectors every entry finite, inside
+// the rectangular domain and of positive density); a draw that breaks this is accepted
 // only together with a report given while it was drawn (through the error
 // handler, or the error number of a generator that was switched off).
 //
@@ -67,6 +68,8 @@ public:
 private:
   // n draws of single calls, or (bulk) of one array call
   void draws(MORV_GEN *gen, const char *which, int n, bool bulk = false);
+  // the same for a generator of vectors
+  void vec_draws(MORV_GEN *gen, const char *which, int n, bool bulk);
   bool has_domain_ = false;
   double left_ = 0, right_ = 0;
   bool must_accept_ = false;

@@ -97,8 +97,51 @@ void Check::init(MORV_PAR *par) {
   morv_free(gen);
 }
 
+// Vector generators: every vector finite, inside the distribution's
+// rectangle and of positive density (judged on the log scale where the
+// distribution has a log-density, whose exp may underflow in high dimension).
+void Check::vec_draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
+  const MORV_DISTR *d = morv_get_distr(gen);
+  const size_t dim = static_cast<size_t>(morv_get_dimension(gen));
+  std::vector<double> values(dim * static_cast<size_t>(bulk ? n : 1));
+  const long before_bulk = g_reports;
+  morv_reset_errno();
+  if (bulk) morv_sample_vec_array(gen, values.data(), static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const long before = bulk ? before_bulk : g_reports;
+    double *x = values.data() + (bulk ? dim * static_cast<size_t>(i) : 0);
+    if (!bulk) {
+      morv_reset_errno();
+      morv_sample_vec(gen, x);
+    }
+    bool finite = true;
+    for (size_t k = 0; k < dim; ++k)
+      finite = finite && std::isfinite(x[k]);
+    const bool inside = finite && morv_distr_cvec_is_indomain(x, d);
+    const bool positive =
+        !inside || (morv_distr_cvec_get_logpdf(d) ? morv_distr_cvec_eval_logpdf(x, d) > -INFINITY
+                    : morv_distr_cvec_get_pdf(d)  ? morv_distr_cvec_eval_pdf(x, d) > 0.0
+                                                  : true);
+    const char *bad = !finite     ? "not finite"
+                      : !inside   ? "outside the domain"
+                      : !positive ? "of zero density"
+                                  : nullptr;
+    if (bad && g_reports == before && morv_get_errno() == MORV_OK) {
+      char buf[256];
+      snprintf(buf, sizeof buf, "%s: vector %d (first entry %.17g) %s without a report", which, i,
+               x[0], bad);
+      fail(buf);
+      return; // one is enough
+    }
+  }
+}
+
 void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
   const MORV_DISTR *d = morv_get_distr(gen);
+  if (morv_distr_is_cvec(d)) {
+    vec_draws(gen, which, n, bulk);
+    return;
+  }
   const bool discrete = morv_distr_is_discr(d);
   // an empirical distribution has no density: a draw must be finite and in
   // the domain the row gives (all reals by default)
@@ -145,6 +188,10 @@ void Check::draws(MORV_GEN *gen, const char *which, int n, bool bulk) {
       x = bulk ? values[static_cast<size_t>(i)] : morv_sample_cont(gen);
       const bool inside = std::isfinite(x) && x >= left && x <= right;
       p = !inside ? 0.0 : empirical ? 1.0 : morv_distr_cont_eval_pdf(x, d);
+      // a density given by its logarithm may underflow where it is positive
+      if (!(p > 0.0) && inside && !empirical && morv_distr_cont_get_logpdf(d) &&
+          morv_distr_cont_eval_logpdf(x, d) > -INFINITY)
+        p = 1.0;
     }
     const char *bad = !std::isfinite(x)            ? "not finite"
                       : !(x >= left && x <= right) ? "outside the domain"

@@ -11,9 +11,8 @@ std::vector<Report> g_reports;
 
 void record(const char *objid, const char *file, int line, const char *type, int code,
             const char *reason) {
-  g_reports.push_back(
-      Report{objid ? objid : "(null)", file ? file : "", line, type ? type : "", code,
-             reason ? reason : ""});
+  g_reports.push_back(Report{objid ? objid : "(null)", file ? file : "", line, type ? type : "",
+                             code, reason ? reason : ""});
 }
 
 // regularised lower incomplete gamma P(a, x), series and continued fraction
@@ -83,8 +82,10 @@ double ks_pvalue(std::vector<double> sample, const std::function<double(double)>
 
 double chi2_pvalue(const std::vector<double> &counts, const std::vector<double> &probs) {
   double total = 0, psum = 0;
-  for (double c : counts) total += c;
-  for (double p : probs) psum += p;
+  for (double c : counts)
+    total += c;
+  for (double p : probs)
+    psum += p;
   double stat = 0, obs = 0, expct = 0;
   int cells = 0;
   for (size_t i = 0; i < counts.size(); ++i) {
@@ -108,7 +109,8 @@ namespace {
 double mt_sample(void *state) {
   auto *eng = static_cast<std::mt19937_64 *>(state);
   double u;
-  do u = std::generate_canonical<double, 53>(*eng);
+  do
+    u = std::generate_canonical<double, 53>(*eng);
   while (u <= 0.0 || u >= 1.0);
   return u;
 }
@@ -119,6 +121,40 @@ MORV_URNG *mt_urng(unsigned long seed) {
   MORV_URNG *u = morv_urng_new(mt_sample, new std::mt19937_64(seed));
   morv_urng_set_delete(u, mt_delete);
   return u;
+}
+
+std::vector<double> inverse(std::vector<double> a, int n, double *det) {
+  std::vector<double> inv(static_cast<size_t>(n * n), 0.0);
+  for (int i = 0; i < n; ++i)
+    inv[i * n + i] = 1.0;
+  *det = 1.0;
+  for (int c = 0; c < n; ++c) {
+    int p = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
+    if (p != c) {
+      for (int k = 0; k < n; ++k) {
+        std::swap(a[c * n + k], a[p * n + k]);
+        std::swap(inv[c * n + k], inv[p * n + k]);
+      }
+      *det = -*det;
+    }
+    const double piv = a[c * n + c];
+    *det *= piv;
+    for (int k = 0; k < n; ++k) {
+      a[c * n + k] /= piv;
+      inv[c * n + k] /= piv;
+    }
+    for (int r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const double f = a[r * n + c];
+      for (int k = 0; k < n; ++k) {
+        a[r * n + k] -= f * a[c * n + k];
+        inv[r * n + k] -= f * inv[c * n + k];
+      }
+    }
+  }
+  return inv;
 }
 
 } // namespace morvtest

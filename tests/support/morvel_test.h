@@ -55,6 +55,11 @@ double chi2_pvalue(const std::vector<double> &counts, const std::vector<double> 
 // upper tail probability of the chi-square distribution
 double chi2_upper(double x, double df);
 
+// Inverse and determinant of an n x n matrix (row by row) by Gauss-Jordan
+// elimination with partial pivoting: a reference independent of the
+// library's matrix routines.
+std::vector<double> inverse(std::vector<double> a, int n, double *det);
+
 // a uniform generator over std::mt19937_64 (owned by the returned object)
 MORV_URNG *mt_urng(unsigned long seed);
 

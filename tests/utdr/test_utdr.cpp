@@ -10,6 +10,7 @@
 
 #include "methods/utdr_int.h"
 #include "rou/rou_test.h"
+#include "utdr/same_numbers_test.h"
 
 namespace {
 
@@ -59,19 +60,9 @@ TEST_P(UtdrGof, SampleFollowsTheExactDistributionAndVerifyIsSilent) {
   EXPECT_LE(G->vol_total, 4. * L.area);
   expect_exact_and_verify_silent(gen, L, rec, morv_utdr_chg_verify);
   // the bulk routine gives what single calls give
-  MORV_GEN *clone = morv_gen_clone(gen);
-  MORV_URNG *u1 = morvtest::mt_urng(3), *u2 = morvtest::mt_urng(3);
-  morv_chg_urng(gen, u1);
-  morv_chg_urng(clone, u2);
-  std::vector<double> bulk(5000);
-  ASSERT_EQ(morv_sample_cont_array(clone, bulk.data(), bulk.size()), MORV_OK);
-  EXPECT_EQ(draw(gen, 5000), bulk);
-  morv_free(clone);
-  morv_free(gen);
+  samenumbers::expect_same_numbers(gen, true);
   morv_distr_free(distr);
   morv_urng_free(urng);
-  morv_urng_free(u1);
-  morv_urng_free(u2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Laws, UtdrGof, testing::Range(0, 4),
@@ -375,15 +366,8 @@ TEST_F(Utdr, CloneContinuesWithItsSourcesNumbers) {
   MORV_GEN *clone = morv_gen_clone(gen);
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(std::string(clone->genid).rfind("UTDR", 0), 0u);
-  MORV_URNG *u1 = morvtest::mt_urng(4), *u2 = morvtest::mt_urng(4);
-  morv_chg_urng(gen, u1);
-  morv_chg_urng(clone, u2);
-  const std::vector<double> a = draw(gen, 10000);
-  morv_free(gen);
-  EXPECT_EQ(draw(clone, 10000), a);
   morv_free(clone);
-  morv_urng_free(u1);
-  morv_urng_free(u2);
+  samenumbers::expect_same_numbers(gen, false);
 }
 
 TEST_F(Utdr, InformationText) {
