@@ -59,7 +59,7 @@ std::string label(double theta) { return std::to_string(static_cast<int>(theta))
   for (double theta : kMeans) {
     for (int variant : {0, 2})
       benchmark::RegisterBenchmark(
-          ("BM_dstd_poisson" + label(theta) + "_v" + std::to_string(variant)).c_str(),
+          ("BM_dstd/poisson" + label(theta) + "_v" + std::to_string(variant)).c_str(),
           [theta, variant](benchmark::State &s) { run_dstd(s, theta, variant); })
           ->Arg(kMt)
           ->Arg(kStream);

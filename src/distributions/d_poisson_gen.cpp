@@ -203,10 +203,12 @@ enum {
   PR_K5,
   PR_DL,
   PR_DR,
-  PR_R1,
-  PR_R2,
-  PR_R4,
-  PR_R5,
+  PR_D1, // the slopes of the lines under the probabilities in the patches
+  PR_D2,
+  PR_D4,
+  PR_D5,
+  PR_S2, // those of the squeezes of the mirrored values
+  PR_S4,
   PR_LL,
   PR_LR,
   PR_LMU,
@@ -247,10 +249,6 @@ void pprsc_setup(MORV_GEN *gen) {
   g[PR_DL] = dl;
   g[PR_DR] = dr;
   const double r1 = theta / k1, r5 = theta / (k5 + 1.0);
-  g[PR_R1] = r1;
-  g[PR_R2] = theta / k2;
-  g[PR_R4] = theta / (k4 + 1.0);
-  g[PR_R5] = r5;
   const double ll = std::log(r1), lr = -std::log(r5);
   g[PR_LL] = ll;
   g[PR_LR] = lr;
@@ -261,6 +259,12 @@ void pprsc_setup(MORV_GEN *gen) {
   g[PR_F2] = f2;
   g[PR_F4] = f4;
   g[PR_F5] = f5;
+  g[PR_D1] = f1 - f1 / r1;
+  g[PR_D2] = f2 - f2 / (theta / k2);
+  g[PR_D4] = f4 - f4 * (theta / (k4 + 1.0));
+  g[PR_D5] = f5 - f5 * r5;
+  g[PR_S2] = (1.0 - f2) / (dl + 1.0);
+  g[PR_S4] = (1.0 - f4) / dr;
   g[PR_P1] = f2 * (dl + 1.0);
   g[PR_P2] = g[PR_P1] + f2 * dl;
   g[PR_P3] = g[PR_P2] + f4 * (dr + 1.0);
@@ -284,11 +288,11 @@ int pprsc_sample(MORV_GEN *gen) {
       W = V / dl;
       if (W < f1) return _morv_dstd_to_int(k1 + std::floor(V / f1));
       const double Dk = std::floor(dl * _morv_dstd_u(gen)) + 1.0;
-      if (W <= f2 - Dk * (f2 - f2 / g[PR_R2])) return _morv_dstd_to_int(k2 - Dk);
+      if (W <= f2 - Dk * g[PR_D2]) return _morv_dstd_to_int(k2 - Dk);
       V = f2 + f2 - W;
       if (V < 1.0) {
         const double Y = k2 + Dk;
-        if (V <= f2 + Dk * (1.0 - f2) / (dl + 1.0) || V <= pr_f(g, Y)) return _morv_dstd_to_int(Y);
+        if (V <= f2 + Dk * g[PR_S2] || V <= pr_f(g, Y)) return _morv_dstd_to_int(Y);
       }
       X = k2 - Dk;
     } else if (U < g[PR_P4]) {
@@ -298,11 +302,11 @@ int pprsc_sample(MORV_GEN *gen) {
       W = V / dr;
       if (W < f5) return _morv_dstd_to_int(k5 - std::floor(V / f5));
       const double Dk = std::floor(dr * _morv_dstd_u(gen)) + 1.0;
-      if (W <= f4 - Dk * (f4 - f4 * g[PR_R4])) return _morv_dstd_to_int(k4 + Dk);
+      if (W <= f4 - Dk * g[PR_D4]) return _morv_dstd_to_int(k4 + Dk);
       V = f4 + f4 - W;
       if (V < 1.0) {
         const double Y = k4 - Dk;
-        if (V <= f4 + Dk * (1.0 - f4) / dr || V <= pr_f(g, Y)) return _morv_dstd_to_int(Y);
+        if (V <= f4 + Dk * g[PR_S4] || V <= pr_f(g, Y)) return _morv_dstd_to_int(Y);
       }
       X = k4 + Dk;
     } else {
@@ -313,14 +317,14 @@ int pprsc_sample(MORV_GEN *gen) {
         X = k1 - Dk;
         if (X < 0.0) continue; // also W = 0, which gives an infinite Dk
         W *= (U - g[PR_P4]) * g[PR_LL];
-        if (W <= f1 - Dk * (f1 - f1 / g[PR_R1])) return _morv_dstd_to_int(X);
+        if (W <= f1 - Dk * g[PR_D1]) return _morv_dstd_to_int(X);
       } else {
         // right tail
         if (W <= 0.0) continue; // an infinite X
         const double Dk = std::floor(1.0 - std::log(W) / g[PR_LR]);
         X = k5 + Dk;
         W *= (U - g[PR_P5]) * g[PR_LR];
-        if (W <= f5 - Dk * (f5 - f5 * g[PR_R5])) return _morv_dstd_to_int(X);
+        if (W <= f5 - Dk * g[PR_D5]) return _morv_dstd_to_int(X);
       }
     }
     // acceptance against the probability itself

@@ -149,8 +149,10 @@ template <bool CHECK> double sample(MORV_GEN *gen) {
       if (logV <= lx && lx > -kInf) return X;
     }
     if (G->n_intervals < G->max_intervals) {
+      // a point without a finite logPDF, or one that round-off put outside
+      // its interval, is replaced by the arc-mean of the interval's ends
       double xs = X, ls = lx;
-      if (!inside || !std::isfinite(lx)) {
+      if (!inside || !std::isfinite(lx) || !(X >= L->x && X <= L->next->x)) {
         xs = _morv_arcmean(L->x, L->next->x);
         ls = logpdf(gen, xs);
       }

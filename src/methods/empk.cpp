@@ -14,6 +14,7 @@ namespace {
 constexpr const char *kName = "EMPK";
 constexpr double kDefaultAlpha = 0.7763884; // Gaussian kernel
 constexpr double kDefaultBeta = 1.3637439;  // normal reference density
+constexpr int kNormalKernelVariant = 3;     // CSTD's Kinderman-Ramage generator
 
 struct StandardKernel {
   unsigned code;
@@ -70,7 +71,12 @@ MORV_GEN *make_kernel(unsigned code) {
   }
   default: return nullptr;
   }
-  if (d && par == nullptr && code != MORV_KERNEL_EPANECHNIKOV) par = morv_cstd_new(d);
+  if (d && par == nullptr && code != MORV_KERNEL_EPANECHNIKOV) {
+    par = morv_cstd_new(d);
+    // Kinderman-Ramage: no state between draws and, drawn in turn with the
+    // uniform number of the observation, the fastest of the normal generators
+    if (par && code == MORV_KERNEL_GAUSSIAN) morv_cstd_set_variant(par, kNormalKernelVariant);
+  }
   MORV_GEN *kernel = par ? morv_init(par) : nullptr;
   morv_distr_free(d);
   return kernel;

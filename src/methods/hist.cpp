@@ -23,6 +23,9 @@ inline double hist_value(const hist_gen *G, double u) {
   int i = G->guide[std::min(static_cast<int>(u * n), n - 1)];
   // the first bin whose cumulated probability exceeds the target: a bin of
   // probability 0 never is that bin
+  // the first step without a branch (its outcome is a coin flip), the rest
+  // of the search is short and well predicted
+  i += G->cumpv[i] <= target;
   while (G->cumpv[i] <= target)
     ++i;
   const double below = i ? G->cumpv[i - 1] : 0.;

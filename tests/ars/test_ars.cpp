@@ -4,7 +4,9 @@
 // max_intervals, the log hat area, the inverse of the hat's distribution
 // function, reinitialisation with percentiles and its retries, clone, bulk
 // sampling, set-up failures, setters and the information text.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,25 @@ TEST_F(Ars, SplittingStopsAtMaxIntervals) {
     EXPECT_EQ(G->n_intervals, G->max_intervals);
     morv_free(gen);
   }
+  morv_distr_free(d);
+}
+
+TEST_F(Ars, ARejectedPointOfZeroDensitySplitsAtTheArcMean) {
+  // the exponential on the whole line: the first interval of the hat reaches
+  // from -tan(pi/6), where logPDF is -inf, to tan(pi/6); its points left of 0
+  // are rejected and move the interval's left end to the arc-mean of its ends
+  MORV_DISTR *d = make_distr(laws()[6]);
+  MORV_GEN *gen = make(d);
+  ASSERT_NE(gen, nullptr);
+  const morv_ars_gen *G = ARS_GEN(gen);
+  ASSERT_EQ(G->n_intervals, 2);
+  EXPECT_NEAR(G->intervals->x, -std::tan(M_PI / 6), 1e-15);
+  draw(gen, 20000);
+  EXPECT_EQ(G->n_intervals, 2); // no new record: the zero end moved
+  EXPECT_LE(std::fabs(G->intervals->x), 1e-15);
+  EXPECT_EQ(G->intervals->logfx, -kInf);
+  EXPECT_NEAR(morv_ars_get_loghatarea(gen), 0., 1e-12);
+  morv_free(gen);
   morv_distr_free(d);
 }
 
@@ -573,12 +594,14 @@ TEST_F(Ars, SettersCheckTheirValues) {
   EXPECT_EQ(par->variant, 0x900u);
 
   // another method's object, or none
-  MORV_PAR *tdr = morv_tdr_new(morv_distr_normal(nullptr, 0));
+  MORV_DISTR *normal = morv_distr_normal(nullptr, 0);
+  MORV_PAR *tdr = morv_tdr_new(normal);
   rec.clear();
   EXPECT_EQ(morv_ars_set_verify(tdr, 1), MORV_ERR_PAR_INVALID);
   EXPECT_TRUE(has("error", MORV_ERR_PAR_INVALID, ""));
   EXPECT_EQ(morv_ars_set_max_intervals(nullptr, 5), MORV_ERR_NULL_POINTER);
   morv_par_free(tdr);
+  morv_distr_free(normal);
 
   morv_set_urng(par, urng);
   MORV_GEN *gen = morv_init(par);
@@ -592,6 +615,32 @@ TEST_F(Ars, SettersCheckTheirValues) {
   EXPECT_EQ(ARS_GEN(gen)->n_percentiles, 100);
   EXPECT_DOUBLE_EQ(ARS_GEN(gen)->percentiles[0], 1. / 101.);
   EXPECT_EQ(morv_ars_get_loghatarea(nullptr), kInf);
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
+TEST_F(Ars, EqualLogDensitiesAtANegativeLevelAreNoSecondPeak) {
+  // Once the density decreases, a rise beyond round-off of the log-density's
+  // magnitude means a second peak; a repeated point (as percentiles of a hat
+  // may give) at a negative level is none: its empty interval is dropped.
+  MORV_DISTR *d = make_distr(laws()[0]);
+  MORV_GEN *gen = make(d);
+  ASSERT_NE(gen, nullptr);
+  morv_ars_gen *G = ARS_GEN(gen);
+  G->starting_cpoints =
+      static_cast<double *>(std::realloc(G->starting_cpoints, 3 * sizeof(double)));
+  G->starting_cpoints[0] = 1.;
+  G->starting_cpoints[1] = G->starting_cpoints[2] = 2.;
+  G->n_starting_cpoints = 3;
+  rec.clear();
+  ASSERT_EQ(morv_reinit(gen), MORV_OK);
+  EXPECT_EQ(error_reports(rec), 0);
+  std::vector<double> x;
+  for (const morv_ars_interval *iv = G->intervals; iv; iv = iv->next)
+    x.push_back(iv->x);
+  EXPECT_EQ(std::count(x.begin(), x.end(), 2.), 1);
+  EXPECT_EQ(std::count(x.begin(), x.end(), 1.), 1);
+  expect_fit(draw(gen, 200000), Phi, -kInf, kInf);
   morv_free(gen);
   morv_distr_free(d);
 }
