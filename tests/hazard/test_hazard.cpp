@@ -107,7 +107,7 @@ protected:
 TEST_P(HazardGof, SampleFollowsTheExactDistributionAndVerifyIsSilent) {
   const Case &c = GetParam();
   MORV_DISTR *d = hazard_distr(c.hr, c.left, c.right);
-  MORV_URNG *urng = morvtest::mt_urng(4100 + static_cast<unsigned long>(&c - kCases));
+  MORV_URNG *urng = morvtest::mt_urng(4100 + std::hash<std::string>{}(c.name) % 1000);
   MORV_GEN *gen = morv_init(hr_par(*c.method, d, urng, c.setting));
   ASSERT_NE(gen, nullptr);
   EXPECT_EQ(rec.size(), 0u);
