@@ -201,6 +201,20 @@ TEST_F(Hazard, VerifyReportsAHazardRateOfTheWrongShape) {
   morv_distr_free(weib);
 }
 
+TEST_F(Hazard, HazardRateGivenAsText) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  ASSERT_EQ(morv_distr_cont_set_hrstr(d, "1 + 1/(1+x)"), MORV_OK);
+  morv_distr_cont_set_domain(d, 0., kInf);
+  for (const Method *m : {&kHrb, &kHrd}) {
+    SCOPED_TRACE(m->name);
+    MORV_GEN *gen = morv_init(hr_par(*m, d, urng));
+    ASSERT_NE(gen, nullptr);
+    EXPECT_GT(morvtest::ks_pvalue(draw(gen, 100000), cdf_dec), 1e-4);
+    morv_free(gen);
+  }
+  morv_distr_free(d);
+}
+
 /* ---- bad input ------------------------------------------------------------------------- */
 
 double hr_zero_then(double x, const MORV_DISTR *) { return x < 1.5 ? 0. : x - 1.5; }
