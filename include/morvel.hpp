@@ -759,6 +759,20 @@ inline constexpr family<&morv_distr_triangular> triangular{};
 inline constexpr family<&morv_distr_uniform> uniform{};
 /** The Weibull family (morv_distr_weibull()). */
 inline constexpr family<&morv_distr_weibull> weibull{};
+/** The binomial family (morv_distr_binomial()). */
+inline constexpr family<&morv_distr_binomial> binomial{};
+/** The geometric family (morv_distr_geometric()). */
+inline constexpr family<&morv_distr_geometric> geometric{};
+/** The hypergeometric family (morv_distr_hypergeometric()). */
+inline constexpr family<&morv_distr_hypergeometric> hypergeometric{};
+/** The logarithmic family (morv_distr_logarithmic()). */
+inline constexpr family<&morv_distr_logarithmic> logarithmic{};
+/** The negative binomial family (morv_distr_negativebinomial()). */
+inline constexpr family<&morv_distr_negativebinomial> negativebinomial{};
+/** The Poisson family (morv_distr_poisson()). */
+inline constexpr family<&morv_distr_poisson> poisson{};
+/** The Zipf family (morv_distr_zipf()). */
+inline constexpr family<&morv_distr_zipf> zipf{};
 
 class generator;
 
@@ -929,6 +943,8 @@ template <class Par, MORV_PAR *(*New)(const MORV_DISTR *)> struct method {
 inline constexpr method<parameters, &morv_arou_new> arou{};
 /** Special generators of the standard families (morv_cstd_new()). */
 inline constexpr method<parameters, &morv_cstd_new> cstd{};
+/** Special generators of the standard discrete families (morv_dstd_new()). */
+inline constexpr method<parameters, &morv_dstd_new> dstd{};
 /** Discrete automatic rejection inversion (morv_dari_new()). */
 inline constexpr method<parameters, &morv_dari_new> dari{};
 /** Alias-urn method (morv_dau_new()). */
@@ -941,6 +957,12 @@ inline constexpr method<parameters, &morv_dsrou_new> dsrou{};
 inline constexpr method<parameters, &morv_dss_new> dss{};
 /** Hermite interpolation inversion (morv_hinv_new()). */
 inline constexpr method<parameters, &morv_hinv_new> hinv{};
+/** Hazard rate, bounded (morv_hrb_new()). */
+inline constexpr method<parameters, &morv_hrb_new> hrb{};
+/** Hazard rate, decreasing (morv_hrd_new()). */
+inline constexpr method<parameters, &morv_hrd_new> hrd{};
+/** Hazard rate, increasing (morv_hri_new()). */
+inline constexpr method<parameters, &morv_hri_new> hri{};
 /** Numerical inversion (morv_ninv_new()). */
 inline constexpr method<parameters, &morv_ninv_new> ninv{};
 /** Naive ratio-of-uniforms (morv_nrou_new()). */

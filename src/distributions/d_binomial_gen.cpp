@@ -10,8 +10,14 @@
 
 namespace {
 
-// fixed entries of gen_param; the tables of log factorials follow them
+// rounds of the product test: candidates this close to the mode
+constexpr int kProductReach = 15;
+constexpr int kNProducts = 2 * kProductReach + 1;
+
+// fixed entries of gen_param; the products of the test near the mode and the
+// tables of log factorials follow them
 enum { PAR, Q, NP, F0, A, C, R, RC, LR, GM, H, kNParams };
+constexpr int kProducts = kNParams, kLogFactorials = kNParams + kNProducts;
 // gen_iparam: mode, bound, first entry and length of the tables
 enum { M, B, T0, TN, kNIparams };
 
@@ -20,9 +26,6 @@ enum { M, B, T0, TN, kNIparams };
 // function, so that a table changes no variate. Longer ranges (very large n)
 // keep the calls.
 constexpr int kMaxTable = 16384;
-
-// rounds of the product test: candidates this close to the mode
-constexpr int kProductReach = 15;
 
 #define N (gen->distr->data.discr.params[0])
 #define P (gen->distr->data.discr.params[1])
@@ -59,7 +62,7 @@ void setup(MORV_GEN *gen) {
   // product test's reach of the mode never need the table
   const int t0 = std::max(0, 2 * m - b);
   const int tn = b - t0 + 1 <= kMaxTable ? b - t0 + 1 : 0;
-  double *gp = _morv_dstd_gen_param(gen, kNParams + 2 * tn);
+  double *gp = _morv_dstd_gen_param(gen, kLogFactorials + 2 * tn);
   int *gi = _morv_dstd_gen_iparam(gen, kNIparams);
   gp[PAR] = par;
   gp[Q] = q;
@@ -77,8 +80,22 @@ void setup(MORV_GEN *gen) {
   gi[TN] = tn;
   for (int i = 0; i < tn; ++i) {
     const int k = t0 + i;
-    gp[kNParams + 2 * i] = lgam(k + 1.0);
-    gp[kNParams + 2 * i + 1] = lgam(ni - k + 1.0);
+    gp[kLogFactorials + 2 * i] = lgam(k + 1.0);
+    gp[kLogFactorials + 2 * i + 1] = lgam(ni - k + 1.0);
+  }
+  // The products of the test near the mode, f(k)/f(m) for k > m and
+  // f(m)/f(k) for k <= m, multiplied in the order the test would use, so
+  // that the table changes no variate.
+  const double rc = gp[RC];
+  for (int k = std::max(0, m - kProductReach); k <= std::min(ni, m + kProductReach); ++k) {
+    double f = 1.0;
+    if (m < k)
+      for (int i = m + 1; i <= k; ++i)
+        f *= rc / i - r;
+    else
+      for (int i = k + 1; i <= m; ++i)
+        f *= rc / i - r;
+    gp[kProducts + k - m + kProductReach] = f;
   }
 }
 
@@ -91,7 +108,8 @@ int inversion(MORV_GEN *gen) {
 int ratio_of_uniforms(MORV_GEN *gen) {
   const double *gp = GP;
   const int *gi = GI;
-  const double n = N, a = gp[A], h = gp[H], r = gp[R], rc = gp[RC], lr = gp[LR], gm = gp[GM];
+  const double n = N, a = gp[A], h = gp[H], lr = gp[LR], gm = gp[GM];
+  const double *products = gp + kProducts + kProductReach - gi[M];
   const int m = gi[M], b = gi[B], t0 = gi[T0], tn = gi[TN];
   const int ni = static_cast<int>(n);
   for (long trial = 0; trial < kDstdMaxTrials; ++trial) {
@@ -99,12 +117,13 @@ int ratio_of_uniforms(MORV_GEN *gen) {
     int k;
     if (!dstd_ru_candidate(gen, a, h, b, &u, &k)) continue;
     if (std::abs(k - m) <= kProductReach && (k >= 30 || ni - k > 29)) {
-      if (dstd_ru_product_accept(u, m, k, [rc, r](int i) { return rc / i - r; })) return k;
+      const double f = products[k];
+      if (m < k ? u * u <= f : u * u * f <= 1.0) return k;
       continue;
     }
     double lf;
     if (k - t0 >= 0 && k - t0 < tn) {
-      const double *t = gp + kNParams + 2 * (k - t0);
+      const double *t = gp + kLogFactorials + 2 * (k - t0);
       lf = (k - m) * lr + gm - t[0] - t[1];
     } else {
       lf = (k - m) * lr + gm - lgam(k + 1.0) - lgam(n - k + 1.0);

@@ -68,9 +68,21 @@ template <class T> T *zeroed_array(T *&array, int &length, int n) {
   return array;
 }
 
+// The special generator for the distribution's parameters. A mass function
+// that is 0 at the mode marks parameters beyond what double precision
+// resolves (zipf with a huge rho, say): every variate would have probability
+// 0 by the distribution's own function, so they are refused.
 int setup_special(MORV_GEN *gen) {
   DSTD_GEN(gen)->is_inversion = 0;
-  return DISTR.init_special(nullptr, gen);
+  if (int rc = DISTR.init_special(nullptr, gen)) return rc;
+  // new parameters clear the mode; the families recompute it
+  if (!(gen->distr->set & MORV_DS_MODE) && morv_distr_discr_upd_mode(gen->distr) != MORV_OK)
+    return MORV_ERR_DISTR_DATA_MISSING;
+  if (DISTR.pmf && !(DISTR.pmf(DISTR.mode, gen->distr) > 0.0)) {
+    _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "parameters out of the generator's range");
+    return MORV_ERR_GEN_CONDITION;
+  }
+  return MORV_OK;
 }
 
 int dstd_reinit(MORV_GEN *gen) {

@@ -144,6 +144,17 @@ TEST(CppSampling, DiscreteFillMatchesSingleDrawsAndFits) {
   EXPECT_GT(morvtest::chi2_pvalue(counts, pv), 1e-4);
 }
 
+TEST(CppSampling, DiscreteFamilyBySpecialGenerator) {
+  morvel::urng u = morvel::urng::from(std::mt19937_64(9));
+  morvel::generator g = morvel::dstd(morvel::binomial(4.0, 0.5)).use_urng(u).init();
+  const std::vector<double> exact = {1, 4, 6, 4, 1}; // binomial coefficients of n = 4
+  std::vector<double> counts(5, 0.0);
+  for (int k : g.sample_discr(40000))
+    counts.at(static_cast<std::size_t>(k)) += 1.0;
+  EXPECT_GT(morvtest::chi2_pvalue(counts, exact), 1e-4);
+  EXPECT_THROW(morvel::dstd(morvel::negativebinomial(0.5, 2.0)), morvel::error);
+}
+
 // The stream generator as a uniform random bit generator: drives
 // std::normal_distribution, and its streams, substreams and reset repeat.
 TEST(CppStream, DrivesStdDistributionsAndRepeats) {

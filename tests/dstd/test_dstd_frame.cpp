@@ -86,6 +86,18 @@ TEST(DstdNew, NegativeBinomialHasNoSpecialGenerator) {
   EXPECT_EQ(rec.last().reason, "init() for special generators");
 }
 
+TEST(DstdInit, ParametersBeyondDoublePrecisionAreRefused) {
+  ReportRecorder rec;
+  // the mass function at the mode, 1.5^-(1e6 + 1), underflows: no variate
+  // would have a positive probability
+  const double params[] = {1e6, 0.5};
+  auto zipf = own(morv_distr_zipf(params, 2));
+  ASSERT_TRUE(zipf);
+  EXPECT_EQ(dstd_gen(zipf.get(), 0, nullptr), nullptr);
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "parameters out of the generator's range"));
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "variant for special generator"));
+}
+
 TEST(DstdVariant, FamiliesKnowOnlyTheirOwnNumbers) {
   ReportRecorder rec;
   const double b[] = {20, 0.3}, g[] = {0.3}, h[] = {100, 20, 30}, l[] = {0.5}, z[] = {1.5};

@@ -94,6 +94,8 @@ TEST(DstdGof, SmallAndMediumParameters) {
       {"zipf", {2.0, 3.0}, 1, "zet", 60},
       {"zipf", {0.5}, 0, "zet", 200},
       {"zipf", {0.2, 0.1}, 0, "zet", 200},
+      // most of the hat beyond the ints: u drawn where candidates fit
+      {"zipf", {0.001, 2.0}, 0, "zet", 200},
   };
   unsigned long seed = 1;
   for (const Case &c : cases) {

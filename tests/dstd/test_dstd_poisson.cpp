@@ -343,10 +343,10 @@ TEST_F(PoissonReports, StuckUniformGeneratorIsReported) {
     int variant;
     std::vector<double> u;
   };
-  // table: 1 lies above every entry; PD: normal variates below -theta/s
-  // then an exponential tail whose t is always rejected; PPRSC: the left
-  // tail with X < 0 for every trial
-  const Stuck cases[] = {{9.9, 0, {1.0}}, {10.0, 2, {0.9999999999999}}};
+  // table: 1 lies above every entry; PD: 0 gives the normal variate -2,
+  // rejected, then no finite exponential variate; PPRSC: the right tail, the
+  // same point rejected in every trial
+  const Stuck cases[] = {{9.9, 0, {1.0}}, {10.0, 0, {0.0}}, {10.0, 2, {0.9999999999999}}};
   for (const Stuck &c : cases) {
     SCOPED_TRACE(c.theta);
     auto d = poisson(c.theta);
