@@ -252,6 +252,35 @@ TEST_F(Ars, ARejectedPointOfZeroDensitySplitsAtTheArcMean) {
   morv_distr_free(d);
 }
 
+TEST_F(Ars, UniformsOfZeroGiveNoPointOfZeroDensity) {
+  // every third uniform is 0, the first at the height of the first trial: a
+  // height of 0 (log -inf) at points where the density is zero (left of 0 on
+  // the whole line, where the first hat reaches), and the very ends of the
+  // hat's distribution function
+  for (const char *name : {"expo_whole_line", "gamma3", "beta25"})
+    for (int seed = 0; seed < 10; ++seed) {
+      SCOPED_TRACE(name);
+      const Law &L = law(name);
+      MORV_DISTR *d = make_distr(L);
+      routest::ZeroUrng zero{morvtest::mt_urng(31 + seed)};
+      zero.n = 2;
+      MORV_URNG *u = morv_urng_new(routest::ZeroUrng::sample, &zero);
+      MORV_PAR *par = morv_ars_new(d);
+      morv_set_urng(par, u);
+      MORV_GEN *gen = morv_init(par);
+      ASSERT_NE(gen, nullptr);
+      for (int i = 0; i < 3000; ++i) {
+        const double x = morv_sample_cont(gen);
+        ASSERT_TRUE(std::isfinite(x) && L.logpdf(x, d) > -kInf) << x;
+      }
+      EXPECT_EQ(error_reports(rec), 0);
+      morv_free(gen);
+      morv_urng_free(u);
+      morv_urng_free(zero.mt);
+      morv_distr_free(d);
+    }
+}
+
 TEST_F(Ars, InverseOfTheHatDistributionFunction) {
   MORV_DISTR *d = make_distr(law("beta25")); // beta(2,5) on [0, 1]
   MORV_GEN *gen = make(d);
@@ -366,7 +395,6 @@ TEST_F(Ars, ReinitWithPercentilesSamplesTheNewLaw) {
   std::vector<double> x;
   for (const morv_ars_interval *iv = ARS_GEN(gen)->intervals; iv; iv = iv->next)
     x.push_back(iv->x);
-  const std::vector<double> head{x[0], x[1]};
   EXPECT_EQ(x.front(), -kInf);
   EXPECT_EQ(x.back(), kInf);
   for (double v : q)
