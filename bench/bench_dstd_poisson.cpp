@@ -27,8 +27,9 @@ namespace {
 
 enum Engine { kMt = 0, kStream = 1 };
 
-// ns per variate of a DSTD poisson generator with the variant
-void run_dstd(benchmark::State &state, double theta, int variant) {
+// ns per variate of a DSTD poisson generator with the variant, by single
+// calls or (bulk) by array calls of 1000 variates
+void run_dstd(benchmark::State &state, double theta, int variant, bool bulk) {
   std::mt19937_64 eng(benchpeers::kSeed);
   MORV_URNG *mt = benchpeers::mt_urng(&eng);
   MORV_URNG *stream = morv_urng_rngstream_new("bench");
@@ -41,8 +42,20 @@ void run_dstd(benchmark::State &state, double theta, int variant) {
     state.SkipWithError("no generator");
   } else {
     long sum = 0;
-    for (auto _ : state)
-      sum += morv_sample_discr(gen);
+    if (bulk) {
+      std::vector<int> k(1000);
+      for (auto _ : state) {
+        morv_sample_discr_array(gen, k.data(), k.size());
+        sum += k[999];
+      }
+      state.SetItemsProcessed(state.iterations() * 1000);
+      state.counters["ns_per_variate"] =
+          benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    } else {
+      for (auto _ : state)
+        sum += morv_sample_discr(gen);
+    }
     benchmark::DoNotOptimize(sum);
   }
   morv_free(gen);
@@ -60,9 +73,14 @@ std::string label(double theta) { return std::to_string(static_cast<int>(theta))
     for (int variant : {0, 2})
       benchmark::RegisterBenchmark(
           ("BM_dstd/poisson" + label(theta) + "_v" + std::to_string(variant)).c_str(),
-          [theta, variant](benchmark::State &s) { run_dstd(s, theta, variant); })
+          [theta, variant](benchmark::State &s) { run_dstd(s, theta, variant, false); })
           ->Arg(kMt)
           ->Arg(kStream);
+    // bulk: the table look-up and PPRSC have loops of their own
+    benchmark::RegisterBenchmark(("BM_dstd_bulk/poisson" + label(theta) + "_v2").c_str(),
+                                 [theta](benchmark::State &s) { run_dstd(s, theta, 2, true); })
+        ->Arg(kMt)
+        ->Arg(kStream);
     benchmark::RegisterBenchmark(("BM_std_poisson" + label(theta)).c_str(),
                                  [theta](benchmark::State &s) {
                                    benchpeers::run_peer(s, std::poisson_distribution<int>(theta));

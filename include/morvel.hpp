@@ -957,6 +957,12 @@ inline constexpr method<parameters, &morv_dsrou_new> dsrou{};
 inline constexpr method<parameters, &morv_dss_new> dss{};
 /** Hermite interpolation inversion (morv_hinv_new()). */
 inline constexpr method<parameters, &morv_hinv_new> hinv{};
+/** Hazard rate, bounded (morv_hrb_new()). */
+inline constexpr method<parameters, &morv_hrb_new> hrb{};
+/** Hazard rate, decreasing (morv_hrd_new()). */
+inline constexpr method<parameters, &morv_hrd_new> hrd{};
+/** Hazard rate, increasing (morv_hri_new()). */
+inline constexpr method<parameters, &morv_hri_new> hri{};
 /** Numerical inversion (morv_ninv_new()). */
 inline constexpr method<parameters, &morv_ninv_new> ninv{};
 /** Naive ratio-of-uniforms (morv_nrou_new()). */

@@ -15,7 +15,15 @@
 #include "distributions/dstdgen_int.h"
 #include "methods/cstd_int.h"
 #include "methods/dstd_int.h"
+#include "methods/x_gen_bulk_int.h"
 #include "special/special_int.h"
+
+extern "C" {
+// the sampling routines, by the names the generator records
+int _morv_stdgen_sample_poisson_pdtabl(MORV_GEN *gen);
+int _morv_stdgen_sample_poisson_pdac(MORV_GEN *gen);
+int _morv_stdgen_sample_poisson_pprsc(MORV_GEN *gen);
+}
 
 namespace {
 
@@ -50,12 +58,12 @@ void table_setup(MORV_GEN *gen) {
 // The table grows only as far as the largest value drawn: a uniform number
 // above the last entry extends it one probability at a time. Beyond 35 (a
 // probability below 1e-10 for theta < 10) the uniform number is drawn again.
-int table_sample(MORV_GEN *gen) {
+template <typename Next> int table_draw(MORV_GEN *gen, Next &next) {
   morv_dstd_gen *G = DSTD_GEN(gen);
   double *pp = G->gen_param; // pp[k - 1] = F(k)
   int *ig = G->gen_iparam;
   for (long trial = 0; trial < kDstdMaxTrials; ++trial) {
-    const double u = _morv_dstd_u(gen);
+    const double u = next();
     if (u <= pp[TB_P0]) return 0;
     const int l = ig[TB_L];
     if (l > 0 && u <= pp[l - 1]) {
@@ -273,13 +281,13 @@ void pprsc_setup(MORV_GEN *gen) {
   g[PR_P6] = g[PR_P5] + f5 / lr;
 }
 
-int pprsc_sample(MORV_GEN *gen) {
+template <typename Next> int pprsc_draw(MORV_GEN *gen, Next &next) {
   const double *g = DSTD_GEN(gen)->gen_param;
   const double k1 = g[PR_K1], k2 = g[PR_K2], k4 = g[PR_K4], k5 = g[PR_K5];
   const double dl = g[PR_DL], dr = g[PR_DR];
   const double f1 = g[PR_F1], f2 = g[PR_F2], f4 = g[PR_F4], f5 = g[PR_F5];
   for (long trial = 0; trial < kDstdMaxTrials; ++trial) {
-    const double U = g[PR_P6] * _morv_dstd_u(gen);
+    const double U = g[PR_P6] * next();
     double W, X;
     if (U < g[PR_P2]) {
       // centre, left of the mode
@@ -287,7 +295,7 @@ int pprsc_sample(MORV_GEN *gen) {
       if (V < 0.0) return _morv_dstd_to_int(k2 + std::floor(U / f2));
       W = V / dl;
       if (W < f1) return _morv_dstd_to_int(k1 + std::floor(V / f1));
-      const double Dk = std::floor(dl * _morv_dstd_u(gen)) + 1.0;
+      const double Dk = std::floor(dl * next()) + 1.0;
       if (W <= f2 - Dk * g[PR_D2]) return _morv_dstd_to_int(k2 - Dk);
       V = f2 + f2 - W;
       if (V < 1.0) {
@@ -301,7 +309,7 @@ int pprsc_sample(MORV_GEN *gen) {
       if (V < 0.0) return _morv_dstd_to_int(k4 - std::floor((U - g[PR_P2]) / f4));
       W = V / dr;
       if (W < f5) return _morv_dstd_to_int(k5 - std::floor(V / f5));
-      const double Dk = std::floor(dr * _morv_dstd_u(gen)) + 1.0;
+      const double Dk = std::floor(dr * next()) + 1.0;
       if (W <= f4 - Dk * g[PR_D4]) return _morv_dstd_to_int(k4 + Dk);
       V = f4 + f4 - W;
       if (V < 1.0) {
@@ -310,7 +318,7 @@ int pprsc_sample(MORV_GEN *gen) {
       }
       X = k4 + Dk;
     } else {
-      W = _morv_dstd_u(gen);
+      W = next();
       if (U < g[PR_P5]) {
         // left tail
         const double Dk = std::floor(1.0 - std::log(W) / g[PR_LL]);
@@ -334,13 +342,48 @@ int pprsc_sample(MORV_GEN *gen) {
   return _morv_dstd_no_progress(gen);
 }
 
+/* ---- single and bulk sampling -------------------------------------------- */
+
+// A generator's draw over a source of uniform numbers, for single calls and
+// bulk loops alike; both take at least one uniform number per variate.
+struct Table {
+  static constexpr MORV_SAMPLE_DISCR_FN *routine = _morv_stdgen_sample_poisson_pdtabl;
+  template <typename Next> static int draw(MORV_GEN *gen, Next &next) {
+    return table_draw(gen, next);
+  }
+};
+struct Pprsc {
+  static constexpr MORV_SAMPLE_DISCR_FN *routine = _morv_stdgen_sample_poisson_pprsc;
+  template <typename Next> static int draw(MORV_GEN *gen, Next &next) {
+    return pprsc_draw(gen, next);
+  }
+};
+
+template <typename D> int sample_one(MORV_GEN *gen) {
+  UrngCall next{gen->urng};
+  return D::draw(gen, next);
+}
+
+// the same draws with the source that fits the uniform generator; it stops
+// once a loop without progress switched the generator off
+template <typename D> size_t sample_many(MORV_GEN *gen, int *k, size_t n) {
+  return with_urng_sources(gen, [gen, k, n](auto &main, auto &) -> size_t {
+    for (size_t i = 0; i < n; ++i) {
+      main.ahead(numbers_after(i, n, 1));
+      k[i] = D::draw(gen, main);
+      if (__builtin_expect(gen->sample.discr != D::routine, 0)) return i + 1;
+    }
+    return n;
+  });
+}
+
 } // namespace
 
 extern "C" {
 
-int _morv_stdgen_sample_poisson_pdtabl(MORV_GEN *gen) { return table_sample(gen); }
+int _morv_stdgen_sample_poisson_pdtabl(MORV_GEN *gen) { return sample_one<Table>(gen); }
 int _morv_stdgen_sample_poisson_pdac(MORV_GEN *gen) { return pd_sample(gen); }
-int _morv_stdgen_sample_poisson_pprsc(MORV_GEN *gen) { return pprsc_sample(gen); }
+int _morv_stdgen_sample_poisson_pprsc(MORV_GEN *gen) { return sample_one<Pprsc>(gen); }
 
 int _morv_stdgen_poisson_init(MORV_PAR *par, MORV_GEN *gen) {
   const int variant = _morv_dstd_variant(par, gen);
@@ -348,11 +391,13 @@ int _morv_stdgen_poisson_init(MORV_PAR *par, MORV_GEN *gen) {
   if (gen == nullptr) return MORV_OK;
   if (theta_of(gen->distr) < kSwitch) {
     DSTD_SET_SAMPLER(gen, _morv_stdgen_sample_poisson_pdtabl, 0);
+    _morv_gen_set_sampler_discr(gen, Table::routine, sample_many<Table>);
     table_setup(gen);
     return MORV_OK;
   }
   if (variant == 2) {
     DSTD_SET_SAMPLER(gen, _morv_stdgen_sample_poisson_pprsc, 0);
+    _morv_gen_set_sampler_discr(gen, Pprsc::routine, sample_many<Pprsc>);
     pprsc_setup(gen);
     return MORV_OK;
   }

@@ -187,6 +187,8 @@ void _morv_ars_make_area_table(MORV_GEN *gen) {
     iv->A_hat = a;
     iv->A_hat_right = a * iv->A_hat_right_fract;
     iv->hx = (finite && iv->logfx > -kInf) ? std::exp(iv->logfx - logA_max) : 0.;
+    iv->inv_hx = 1. / iv->hx;
+    iv->inv_dlogfx = (iv->dlogfx != 0.) ? 1. / iv->dlogfx : 0.;
     if (iv->next) {
       G->search_A_cum[i] = sum;
       G->search_iv[i] = iv;

@@ -44,11 +44,14 @@ struct morv_ars_interval {
   double A_hat_right_fract; /* fraction of the hat area right of the tangent intersection */
   struct morv_ars_interval *next;
   /* derived with the scaled areas, for sampling: the scaled hat area of the
-     interval, the part of it right of the intersection, and the scaled
-     density exp(logfx - logA_max) at x */
+     interval, the part of it right of the intersection, the scaled density
+     exp(logfx - logA_max) at x, its reciprocal and that of dlogfx (0 when
+     dlogfx is 0) */
   double A_hat;
   double A_hat_right;
   double hx;
+  double inv_hx;
+  double inv_dlogfx;
 };
 
 struct morv_ars_gen {

@@ -177,13 +177,13 @@ double _morv_ars_hat_point(const MORV_GEN *gen, double U, iv_t **interval, const
   V += right ? 0. : L->A_hat;
   *interval = L;
   *piece = P;
-  const double h = P->hx;
-  if (P->dlogfx == 0.) return P->x + V / h;
-  const double t = P->dlogfx * V / h;
-  if (std::fabs(t) > 1.e-6) return P->x + std::log1p(t) / P->dlogfx;
+  const double Vh = V * P->inv_hx; // V / h, h the hat at P.x
+  if (P->dlogfx == 0.) return P->x + Vh;
+  const double t = P->dlogfx * Vh;
+  if (std::fabs(t) > 1.e-6) return P->x + std::log1p(t) * P->inv_dlogfx;
   double s = 1. - t / 2.;
   if (std::fabs(t) > 1.e-8) s += t * t / 3.;
-  return P->x + (V / h) * s;
+  return P->x + Vh * s;
 }
 
 void _morv_ars_choose_sampler(MORV_GEN *gen) {

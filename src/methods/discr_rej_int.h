@@ -40,15 +40,7 @@ inline int discr_rej_check_par(const MORV_PAR *par, unsigned method, const char 
 
 // Preamble of a change call: MORV_OK, or the code of the error reported.
 inline int discr_rej_check_gen(const MORV_GEN *gen, unsigned method, const char *name) {
-  if (gen == nullptr) {
-    _morv_error(name, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (gen->method != method) {
-    _morv_error(gen->genid, MORV_ERR_GEN_INVALID, "");
-    return MORV_ERR_GEN_INVALID;
-  }
-  return MORV_OK;
+  return _morv_gen_check(gen, method, name);
 }
 
 inline void discr_rej_set_bit(unsigned &bits, unsigned bit, int on) {

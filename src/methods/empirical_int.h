@@ -114,19 +114,6 @@ inline MORV_GEN *emp_gen_create(MORV_PAR *par, int record_size, const char *name
   return gen;
 }
 
-// The checks every change call of a method starts with.
-inline int emp_check_gen(const MORV_GEN *gen, unsigned method, const char *name) {
-  if (gen == nullptr) {
-    _morv_error(name, MORV_ERR_NULL_POINTER, "");
-    return MORV_ERR_NULL_POINTER;
-  }
-  if (gen->method != method) {
-    _morv_error(gen->genid, MORV_ERR_GEN_INVALID, "");
-    return MORV_ERR_GEN_INVALID;
-  }
-  return MORV_OK;
-}
-
 // Destroy routine of the three methods: frees what free_tables owns (if
 // anything) and the generic part.
 inline void emp_free(MORV_GEN *gen, unsigned method, void (*free_tables)(MORV_GEN *)) {

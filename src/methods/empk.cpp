@@ -311,7 +311,7 @@ int morv_empk_set_smoothing(MORV_PAR *par, double smoothing) {
 }
 
 int morv_empk_chg_smoothing(MORV_GEN *gen, double smoothing) {
-  const int status = emp_check_gen(gen, MORV_METH_EMPK, kName);
+  const int status = _morv_gen_check(gen, MORV_METH_EMPK, kName);
   if (status != MORV_OK) return status;
   if (!(smoothing >= 0.)) return refuse(kName, "smoothing factor < 0");
   empk_gen *G = EMPK_GEN(gen);
@@ -332,7 +332,7 @@ int morv_empk_set_varcor(MORV_PAR *par, int varcor) {
 }
 
 int morv_empk_chg_varcor(MORV_GEN *gen, int varcor) {
-  const int status = emp_check_gen(gen, MORV_METH_EMPK, kName);
+  const int status = _morv_gen_check(gen, MORV_METH_EMPK, kName);
   if (status != MORV_OK) return status;
   if (!(gen->set & EMPK_FLAG_KERNVAR)) return refuse(gen->genid, "variance correction disabled");
   set_bit(&gen->variant, EMPK_VARIANT_VARCOR, varcor);

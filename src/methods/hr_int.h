@@ -220,14 +220,24 @@ static inline double _morv_hr_too_many(MORV_GEN *gen) {
   return _morv_rou_switch_off(gen, "too many iterations: rate or hazard rate wrong");
 }
 
-/* The spacing of a Poisson process with the given rate from a uniform u:
-   -log(1 - u)/rate; false when 1 - u is 0 and another uniform is needed. */
-static inline bool _morv_hr_spacing(double u, double rate, double *spacing) {
+/* The spacing of a Poisson process from a uniform u: -log(1 - u) times the
+   mean spacing (1/rate, computed once per process: a product is quicker than
+   a quotient in the loop); false when 1 - u is 0 and another uniform is
+   needed. */
+static inline bool _morv_hr_spacing(double u, double mean, double *spacing) {
   const double e = 1. - u;
-  if (e == 0.) return false;
-  *spacing = -std::log(e) / rate;
+  if (__builtin_expect(e == 0., 0)) return false;
+  *spacing = -std::log(e) * mean;
   return true;
 }
+
+/* the hazard rate and its distribution, kept in registers by a sampling loop */
+struct morv_hr_fn {
+  MORV_CONT_FN *hr;
+  const MORV_DISTR *distr;
+  explicit morv_hr_fn(const MORV_GEN *gen) : hr(gen->distr->data.cont.hr), distr(gen->distr) {}
+  double operator()(double x) const { return hr(x, distr); }
+};
 
 /* The information text up to the performance characteristics, which give
    the counted uniforms per variate. */

@@ -21,23 +21,25 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 template <bool VERIFY> struct Draw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    double r = HRD_GEN(gen)->hr_bound;
+    double r = HRD_GEN(gen)->hr_bound, mean = 1. / r;
+    const morv_hr_fn HR(gen);
     double X = HRD_GEN(gen)->left_border;
     for (long it = 0; it < MORV_HR_MAX_ITERATIONS; ++it) {
       double E;
-      if (!_morv_hr_spacing(urng(), r, &E)) continue;
+      if (!_morv_hr_spacing(urng(), mean, &E)) continue;
       X += E;
-      if (!(X < kInf)) return _morv_hr_at_infinity(gen);
-      const double h = _morv_hr_eval(gen, X);
+      if (__builtin_expect(!(X < kInf), 0)) return _morv_hr_at_infinity(gen);
+      const double h = HR(X);
       if (VERIFY && h > MORV_HR_TOL_UP * r)
         _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "HR not decreasing");
       const double V = urng();
-      if (h >= r * V && h > 0.) return X;
+      if ((h >= r * V) & (h > 0.)) return X;
       if (!(h > 0.)) {
         _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "HR not valid");
         return kInf;
       }
       r = h;
+      mean = 1. / h;
     }
     return _morv_hr_too_many(gen);
   }

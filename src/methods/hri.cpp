@@ -27,7 +27,8 @@ template <bool VERIFY> struct Draw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
     const morv_hri_gen *G = HRI_GEN(gen);
-    const double p0 = G->p0, r0 = G->hr_p0;
+    const double p0 = G->p0, r0 = G->hr_p0, mean0 = 1. / r0;
+    const morv_hr_fn HR(gen);
     auto not_increasing = [gen] {
       _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "HR not increasing");
     };
@@ -36,15 +37,15 @@ template <bool VERIFY> struct Draw {
     for (;; ++it) {
       if (it >= MORV_HR_MAX_ITERATIONS) return _morv_hr_too_many(gen);
       double E;
-      if (!_morv_hr_spacing(urng(), r0, &E)) continue;
+      if (!_morv_hr_spacing(urng(), mean0, &E)) continue;
       X += E;
-      if (!(X < kInf)) return _morv_hr_at_infinity(gen);
-      h = _morv_hr_eval(gen, X);
+      if (__builtin_expect(!(X < kInf), 0)) return _morv_hr_at_infinity(gen);
+      h = HR(X);
       if (VERIFY &&
           ((X <= p0 && h > MORV_HR_TOL_UP * r0) || (X >= p0 && h < MORV_HR_TOL_DOWN * r0)))
         not_increasing();
       const double V = urng();
-      if (h >= r0 * V && h > 0.) break;
+      if ((h >= r0 * V) & (h > 0.)) break;
     }
     const double X1 = X;
     if (X1 <= p0) return X1;
@@ -55,20 +56,20 @@ template <bool VERIFY> struct Draw {
       _morv_error(gen->genid, MORV_ERR_GEN_CONDITION, "HR not valid");
       return kInf;
     }
-    const double h1 = r0 + r1;
+    const double h1 = r0 + r1, mean1 = 1. / r1;
     double Y = p0;
     for (;; ++it) {
       if (it >= MORV_HR_MAX_ITERATIONS) return _morv_hr_too_many(gen);
       double E;
-      if (!_morv_hr_spacing(urng(), r1, &E)) continue;
+      if (!_morv_hr_spacing(urng(), mean1, &E)) continue;
       Y += E;
       const double t = r0 + r1 * urng();
       if (VERIFY) {
-        const double hY = _morv_hr_eval(gen, Y);
+        const double hY = HR(Y);
         if ((Y <= X1 && hY > MORV_HR_TOL_UP * h1) || (Y >= X1 && hY < MORV_HR_TOL_DOWN * h1))
           not_increasing();
         if (r0 >= t || Y >= X1 || hY >= t) break;
-      } else if (r0 >= t || Y >= X1 || _morv_hr_eval(gen, Y) >= t) {
+      } else if (((r0 >= t) | (Y >= X1)) || HR(Y) >= t) {
         break;
       }
     }

@@ -138,45 +138,42 @@ template <bool VERIFY> struct Draw {
     const morv_itdr_gen *G = &G_;
     const morv_distr_cont &D = gen->distr->data.cont;
     const double lo = D.domain[0], hi = D.domain[1];
-    const double cp = G->cp, ct = G->ct;
     const double a = G->alpha_p, b = G->beta_p;
-    // the pole hat's area function at by, and the tail's at bx
-    const double Gp = (cp / (cp + 1.)) * std::pow(-(b * G->by + a), (cp + 1.) / cp);
-    const double Lbx = G->tfxt + G->dtfxt * (G->bx - G->xt);
-    const double Gt = (ct / (ct + 1.)) * std::pow(-Lbx, (ct + 1.) / ct);
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
       const double u = urng() * G->area;
       const double V = urng();
       double x, y;
       if (u < G->area_p) {
-        // the level y of the inverse's hat area V area_p, then x below its hat
+        // the level y where the inverse's hat has the area V area_p above by,
+        // then x below that hat: with s = -(alpha_p + beta_p y), x is
+        // (u/area_p) s^(1/cp)
         const double w = V * G->area_p;
-        if (cp == -0.5) {
-          y = (-1. / (b * w - 1. / (b * G->by + a)) - a) / b;
-          const double s = b * y + a;
-          x = (u / G->area_p) / (s * s);
+        if (G->cp == -0.5) {
+          const double r = b * w - 1. / (b * G->by + a); // 1/s
+          y = (-1. / r - a) / b;
+          x = (u / G->area_p) * (r * r);
         } else {
-          const double z = -(cp + 1.) * (b * w - Gp) / cp;
-          y = (-std::pow(z, cp / (cp + 1.)) - a) / b;
-          x = (u / G->area_p) * std::pow(-(a + b * y), 1. / cp);
+          const double lz = std::log(G->pole_k * (b * w - G->pole_G));
+          y = (-std::exp(G->pole_ey * lz) - a) / b;
+          x = (u / G->area_p) * std::exp(G->pole_ex * lz);
         }
       } else if (u < G->area_p + G->area_c) {
         x = (u - G->area_p) * G->bx / G->area_c;
         y = V * G->by;
-        if (!VERIFY && y < G->sy) {
-          const double X = G->pole + G->sign * x;
-          if (X >= lo && X <= hi) return X;
-          continue;
-        }
+        if (!VERIFY && y < G->sy) return G->pole + G->sign * x;
       } else {
+        // x where the tail's hat has the area w beyond bx; with s the tangent
+        // there negated, the hat is s^(1/ct)
         const double w = u - G->area_p - G->area_c;
-        if (ct == -0.5)
-          x = G->xt + (-1. / (G->dtfxt * w - 1. / Lbx) - G->tfxt) / G->dtfxt;
-        else {
-          const double z = -(ct + 1.) * (G->dtfxt * w - Gt) / ct;
-          x = G->xt + (-std::pow(z, ct / (ct + 1.)) - G->tfxt) / G->dtfxt;
+        if (G->ct == -0.5) {
+          const double r = G->dtfxt * w - 1. / G->tail_at_bx; // 1/s
+          x = G->xt + (-1. / r - G->tfxt) / G->dtfxt;
+          y = V * (r * r);
+        } else {
+          const double lz = std::log(G->tail_k * (G->dtfxt * w - G->tail_G));
+          x = G->xt + (-std::exp(G->tail_ex * lz) - G->tfxt) / G->dtfxt;
+          y = V * std::exp(G->tail_eh * lz);
         }
-        y = V * std::pow(-(G->tfxt + G->dtfxt * (x - G->xt)), 1. / ct);
       }
       const double X = G->pole + G->sign * x;
       // a point rounded beyond the domain is no candidate
@@ -193,6 +190,20 @@ template <bool VERIFY> struct Draw {
     return _morv_rou_too_many_trials(gen);
   }
 };
+
+// the constants of the inversions in the sampler
+void derive_sampling_constants(morv_itdr_gen *G) {
+  const double cp = G->cp, ct = G->ct;
+  G->pole_ey = cp / (cp + 1.);
+  G->pole_ex = 1. / (cp + 1.);
+  G->pole_k = -(cp + 1.) / cp;
+  G->pole_G = G->pole_ey * std::pow(-(G->beta_p * G->by + G->alpha_p), 1. / G->pole_ey);
+  G->tail_at_bx = G->tfxt + G->dtfxt * (G->bx - G->xt);
+  G->tail_ex = ct / (ct + 1.);
+  G->tail_eh = 1. / (ct + 1.);
+  G->tail_k = -(ct + 1.) / ct;
+  G->tail_G = G->tail_ex * std::pow(-G->tail_at_bx, 1. / G->tail_ex);
+}
 
 void choose_sampler(MORV_GEN *gen) {
   if (gen->variant & ITDR_VARIANT_VERIFY)
@@ -349,6 +360,7 @@ int make_hat(MORV_GEN *gen) {
   G->area = G->area_p + G->area_c + G->area_t;
   if (!(std::isfinite(G->area) && G->area > 0. && G->area_p >= 0. && G->area_c >= 0.))
     return fail(gen, "cannot compute hat for pole: cp");
+  derive_sampling_constants(G);
   return MORV_OK;
 }
 

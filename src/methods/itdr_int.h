@@ -40,6 +40,11 @@ struct morv_itdr_gen {
   double bd_right;               /* length of the domain from the pole */
   double sign;                   /* +1: pole at the left end, -1: at the right end */
   double xi;                     /* pole + sign bx */
+  /* derived at set-up for sampling: the hat's area functions at by and bx,
+     the tail tangent at bx, and the exponents and factors of the inversions */
+  double pole_G, tail_G, tail_at_bx;
+  double pole_ey, pole_ex, pole_k; /* cp/(cp+1), 1/(cp+1), -(cp+1)/cp */
+  double tail_ex, tail_eh, tail_k; /* ct/(ct+1), 1/(ct+1), -(ct+1)/ct */
 };
 
 #define ITDR_GEN(gen) ((struct morv_itdr_gen *)((gen)->method_gen))

@@ -150,6 +150,21 @@ static inline MORV_PAR *_morv_par_new_default(const MORV_DISTR *distr, int recor
   return par;
 }
 
+/* The checks a change call or getter of a method starts with: a null
+   generator is reported against the method's name, one of another method
+   against its identifier. Returns MORV_OK or the code reported. */
+static inline int _morv_gen_check(const MORV_GEN *gen, unsigned method, const char *name) {
+  if (gen == nullptr) {
+    _morv_error(name, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
+  if (gen->method != method) {
+    _morv_error(gen->genid, MORV_ERR_GEN_INVALID, "");
+    return MORV_ERR_GEN_INVALID;
+  }
+  return MORV_OK;
+}
+
 /* The checks every setter of a method starts with: a null object, or one of
    another method, is reported against the method's name. Returns MORV_OK or
    the code reported. Inline, so that the report names the method's file. */

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,21 @@ const std::vector<Law> &laws() {
       {"normal", normal_logpdf, normal_dlogpdf, Phi, -kInf, kInf, 0., l2pi},
       {"normal_plus1000", normal_logpdf, normal_dlogpdf, Phi, -kInf, kInf, 1000., 1000. + l2pi},
       {"normal_minus1000", normal_logpdf, normal_dlogpdf, Phi, -kInf, kInf, -1000., -1000. + l2pi},
+      // finite logPDF at both ends of the domain
+      {"normal_m1_2", normal_logpdf, normal_dlogpdf, routest::trunc_cdf, -1., 2., 0.,
+       l2pi + std::log(Phi(2.) - Phi(-1.))},
       {"gamma3", gamma3_logpdf, gamma3_dlogpdf, tdrtest::gamma3_cdf, 0., kInf, 0., 0.},
       {"beta25", beta25_logpdf, beta25_dlogpdf, tdrtest::beta25_cdf, 0., 1., 0., 0.},
       {"expo", expo_logpdf, expo_dlogpdf, tdrtest::expo_cdf, 0., kInf, 0., 0.},
       {"expo_whole_line", expo_logpdf, expo_dlogpdf, tdrtest::expo_cdf, -kInf, kInf, 0., 0.},
   };
   return kLaws;
+}
+
+const Law &law(const std::string &name) {
+  for (const Law &l : laws())
+    if (name == l.name) return l;
+  throw std::out_of_range(name);
 }
 
 MORV_DISTR *make_distr(const Law &l) {
@@ -181,7 +191,7 @@ protected:
 /* ---- the hat ---------------------------------------------------------------------- */
 
 TEST_F(Ars, TwoDefaultPointsStartFromTheEndsAndEquiangularPoints) {
-  MORV_DISTR *d = make_distr(laws()[0]);
+  MORV_DISTR *d = make_distr(law("normal"));
   MORV_GEN *gen = make(d);
   ASSERT_NE(gen, nullptr);
   std::vector<double> x;
@@ -204,7 +214,7 @@ TEST_F(Ars, TwoDefaultPointsStartFromTheEndsAndEquiangularPoints) {
 }
 
 TEST_F(Ars, SplittingStopsAtMaxIntervals) {
-  MORV_DISTR *d = make_distr(laws()[3]);
+  MORV_DISTR *d = make_distr(law("gamma3"));
   for (int limit : {1, 7}) {
     SCOPED_TRACE(limit);
     MORV_PAR *par = morv_ars_new(d);
@@ -227,7 +237,7 @@ TEST_F(Ars, ARejectedPointOfZeroDensitySplitsAtTheArcMean) {
   // the exponential on the whole line: the first interval of the hat reaches
   // from -tan(pi/6), where logPDF is -inf, to tan(pi/6); its points left of 0
   // are rejected and move the interval's left end to the arc-mean of its ends
-  MORV_DISTR *d = make_distr(laws()[6]);
+  MORV_DISTR *d = make_distr(law("expo_whole_line"));
   MORV_GEN *gen = make(d);
   ASSERT_NE(gen, nullptr);
   const morv_ars_gen *G = ARS_GEN(gen);
@@ -242,8 +252,37 @@ TEST_F(Ars, ARejectedPointOfZeroDensitySplitsAtTheArcMean) {
   morv_distr_free(d);
 }
 
+TEST_F(Ars, UniformsOfZeroGiveNoPointOfZeroDensity) {
+  // every third uniform is 0, the first at the height of the first trial: a
+  // height of 0 (log -inf) at points where the density is zero (left of 0 on
+  // the whole line, where the first hat reaches), and the very ends of the
+  // hat's distribution function
+  for (const char *name : {"expo_whole_line", "gamma3", "beta25"})
+    for (int seed = 0; seed < 10; ++seed) {
+      SCOPED_TRACE(name);
+      const Law &L = law(name);
+      MORV_DISTR *d = make_distr(L);
+      routest::ZeroUrng zero{morvtest::mt_urng(31 + seed)};
+      zero.n = 2;
+      MORV_URNG *u = morv_urng_new(routest::ZeroUrng::sample, &zero);
+      MORV_PAR *par = morv_ars_new(d);
+      morv_set_urng(par, u);
+      MORV_GEN *gen = morv_init(par);
+      ASSERT_NE(gen, nullptr);
+      for (int i = 0; i < 3000; ++i) {
+        const double x = morv_sample_cont(gen);
+        ASSERT_TRUE(std::isfinite(x) && L.logpdf(x, d) > -kInf) << x;
+      }
+      EXPECT_EQ(error_reports(rec), 0);
+      morv_free(gen);
+      morv_urng_free(u);
+      morv_urng_free(zero.mt);
+      morv_distr_free(d);
+    }
+}
+
 TEST_F(Ars, InverseOfTheHatDistributionFunction) {
-  MORV_DISTR *d = make_distr(laws()[4]); // beta(2,5) on [0, 1]
+  MORV_DISTR *d = make_distr(law("beta25")); // beta(2,5) on [0, 1]
   MORV_GEN *gen = make(d);
   ASSERT_NE(gen, nullptr);
   double prev = 0.;
@@ -333,7 +372,7 @@ TEST_F(Ars, PedanticModeSwitchesOffOnAFailedSplit) {
 /* ---- reinitialisation, clone, bulk ---------------------------------------------------- */
 
 TEST_F(Ars, ReinitWithPercentilesSamplesTheNewLaw) {
-  MORV_DISTR *d = make_distr(laws()[0]);
+  MORV_DISTR *d = make_distr(law("normal"));
   double p[] = {0., 1.};
   morv_distr_cont_set_pdfparams(d, p, 2);
   const double percentiles[] = {0.1, 0.5, 0.9};
@@ -356,7 +395,6 @@ TEST_F(Ars, ReinitWithPercentilesSamplesTheNewLaw) {
   std::vector<double> x;
   for (const morv_ars_interval *iv = ARS_GEN(gen)->intervals; iv; iv = iv->next)
     x.push_back(iv->x);
-  const std::vector<double> head{x[0], x[1]};
   EXPECT_EQ(x.front(), -kInf);
   EXPECT_EQ(x.back(), kInf);
   for (double v : q)
@@ -431,7 +469,7 @@ TEST_F(Ars, FailedReinitDisablesAndARetryBringsItBack) {
 }
 
 TEST_F(Ars, CloneAndBulkContinueTheSameNumbers) {
-  MORV_DISTR *d = make_distr(laws()[3]);
+  MORV_DISTR *d = make_distr(law("gamma3"));
   MORV_URNG *u1 = morvtest::mt_urng(5), *u2 = morvtest::mt_urng(5);
   MORV_PAR *p1 = morv_ars_new(d), *p2 = morv_ars_new(d);
   morv_set_urng(p1, u1);
@@ -554,7 +592,7 @@ TEST_F(Ars, InitRefusesDensitiesItCannotSample) {
 }
 
 TEST_F(Ars, SettersCheckTheirValues) {
-  MORV_DISTR *d = make_distr(laws()[0]);
+  MORV_DISTR *d = make_distr(law("normal"));
   MORV_PAR *par = morv_ars_new(d);
   const morv_ars_par *P = ARS_PAR(par);
   EXPECT_EQ(morv_ars_set_max_intervals(par, 0), MORV_ERR_PAR_SET_FAILED);
@@ -623,7 +661,7 @@ TEST_F(Ars, EqualLogDensitiesAtANegativeLevelAreNoSecondPeak) {
   // Once the density decreases, a rise beyond round-off of the log-density's
   // magnitude means a second peak; a repeated point (as percentiles of a hat
   // may give) at a negative level is none: its empty interval is dropped.
-  MORV_DISTR *d = make_distr(laws()[0]);
+  MORV_DISTR *d = make_distr(law("normal"));
   MORV_GEN *gen = make(d);
   ASSERT_NE(gen, nullptr);
   morv_ars_gen *G = ARS_GEN(gen);
@@ -646,7 +684,7 @@ TEST_F(Ars, EqualLogDensitiesAtANegativeLevelAreNoSecondPeak) {
 }
 
 TEST_F(Ars, AGivenPointOutsideTheDomainIsSkipped) {
-  MORV_DISTR *d = make_distr(laws()[4]);
+  MORV_DISTR *d = make_distr(law("beta25"));
   const double stp[] = {-1., 0.2, 0.5};
   MORV_GEN *gen = make(d, 3, stp);
   ASSERT_NE(gen, nullptr);
@@ -659,7 +697,7 @@ TEST_F(Ars, AGivenPointOutsideTheDomainIsSkipped) {
 /* ---- information text -------------------------------------------------------------------- */
 
 TEST_F(Ars, InformationText) {
-  MORV_DISTR *d = make_distr(laws()[2]); // underflows: area(hat) is 0, its log is not
+  MORV_DISTR *d = make_distr(law("normal_minus1000")); // underflows: area(hat) is 0, its log is not
   MORV_PAR *par = morv_ars_new(d);
   morv_set_urng(par, urng);
   morv_ars_set_verify(par, 1);
@@ -682,7 +720,7 @@ TEST_F(Ars, InformationText) {
   const size_t at = info.find("   rejection constant = ");
   ASSERT_NE(at, std::string::npos);
   const double rc = std::stod(info.substr(at + 24));
-  const double exact = std::exp(morv_ars_get_loghatarea(gen) - laws()[2].logarea);
+  const double exact = std::exp(morv_ars_get_loghatarea(gen) - law("normal_minus1000").logarea);
   EXPECT_NEAR(rc, exact, 0.05);
   morv_free(gen);
 
@@ -696,7 +734,7 @@ TEST_F(Ars, InformationText) {
   const std::string info2 = morv_gen_info(gen, 1);
   char expect[100];
   std::snprintf(expect, sizeof expect, "   rejection constant = %g\n",
-                std::exp(morv_ars_get_loghatarea(gen) - laws()[0].logarea));
+                std::exp(morv_ars_get_loghatarea(gen) - law("normal").logarea));
   EXPECT_NE(info2.find(expect), std::string::npos) << info2;
   EXPECT_NE(info2.find("   cpoints = 2  \n"), std::string::npos) << info2;
   morv_free(gen);

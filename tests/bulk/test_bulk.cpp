@@ -162,6 +162,16 @@ Factory dgt(const MORV_DISTR *d, unsigned variant) {
   };
 }
 
+Factory dstd_poisson(double theta, int variant) {
+  const MORV_DISTR *d = keep(morv_distr_poisson(&theta, 1));
+  return [=](MORV_URNG *u) {
+    MORV_PAR *par = morv_dstd_new(d);
+    morv_set_urng(par, u);
+    morv_dstd_set_variant(par, variant);
+    return morv_init(par);
+  };
+}
+
 Factory dau(const MORV_DISTR *d, double factor) {
   return [=](MORV_URNG *u) {
     MORV_PAR *par = morv_dau_new(d);
@@ -334,6 +344,13 @@ std::vector<Case> cases() {
     all.push_back({"DAU n=" + std::to_string(n), dau(d, 1.), true});
     all.push_back({"DAU urn x2.5 n=" + std::to_string(n), dau(d, 2.5), true});
   }
+  // the poisson table (whose state grows while sampling), PPRSC, and PD with
+  // its auxiliary normal generator (the generic loop)
+  for (double theta : {0.5, 9.9, 50.0, 1e6})
+    for (int variant : {0, 2})
+      all.push_back(
+          {"DSTD poisson " + std::to_string(theta) + " variant " + std::to_string(variant),
+           dstd_poisson(theta, variant), true});
   return all;
 }
 

@@ -66,6 +66,24 @@ inline void expect_bulk_equals_single(MORV_GEN *gen, MORV_URNG *urng, size_t n) 
   EXPECT_EQ(single, bulk);
 }
 
+// Replaces gen by its clone: the clone, with its own copies of the tables
+// (the original is freed first), gives the numbers the original gave from
+// the same state of the seedable uniform generator they share.
+inline void expect_clone_continues(MORV_GEN *&gen, MORV_URNG *urng, int n) {
+  MORV_GEN *clone = morv_gen_clone(gen);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(std::string(morv_get_genid(clone)), morv_get_genid(gen));
+  morv_urng_seed(urng, 9);
+  std::vector<double> a(static_cast<size_t>(n));
+  for (double &v : a)
+    v = morv_sample_cont(gen);
+  morv_free(gen);
+  gen = clone;
+  morv_urng_seed(urng, 9);
+  for (double v : a)
+    ASSERT_EQ(morv_sample_cont(clone), v);
+}
+
 // The number in the information text after the label ("window width = ").
 inline double info_number(MORV_GEN *gen, const std::string &label) {
   const std::string text = morv_gen_info(gen, 0);

@@ -280,15 +280,8 @@ TEST_F(Empk, CallersKernelGeneratorIsCloned) {
 
   // the clone has its own kernel generator and sample; it goes on with the
   // same numbers as its source
-  MORV_GEN *clone = morv_gen_clone(g.gen);
-  ASSERT_NE(clone, nullptr);
-  morv_urng_seed(g.urng, 5);
-  const std::vector<double> a = routest::draw(g.gen, 1000);
-  morv_free(g.gen);
-  g.gen = clone;
-  morv_urng_seed(g.urng, 5);
-  EXPECT_EQ(routest::draw(clone, 1000), a);
-  emptest::expect_bulk_equals_single(clone, g.urng, 2000);
+  emptest::expect_clone_continues(g.gen, g.urng, 1000);
+  emptest::expect_bulk_equals_single(g.gen, g.urng, 2000);
   EXPECT_EQ(rec.size(), 0u);
 }
 
@@ -314,6 +307,9 @@ TEST_F(Empk, ChangeCalls) {
   }
   ASSERT_EQ(morv_empk_chg_varcor(g.gen, 1), MORV_OK);
   EXPECT_NE(std::string(morv_gen_info(g.gen, 1)).find("   varcor = on\n"), std::string::npos);
+  // the correction factor follows the changed window width
+  const double c = 1. / std::sqrt(1. + (s.h / s.sd) * (s.h / s.sd));
+  EXPECT_NEAR(emptest::info_number(g.gen, "variance correction factor = "), c, 1e-5);
 
   // without the kernel's variance there is no variance correction
   MORV_DISTR *uni = morv_distr_uniform(nullptr, 0);

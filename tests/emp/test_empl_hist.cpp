@@ -133,22 +133,14 @@ TEST_F(Empl, BulkCloneAndInformation) {
   emptest::expect_bulk_equals_single(m.gen, m.urng, 3000);
 
   // the clone samples from its own copy of the sorted sample
-  MORV_GEN *clone = morv_gen_clone(m.gen);
-  ASSERT_NE(clone, nullptr);
-  EXPECT_NE(morv_get_genid(clone), std::string(morv_get_genid(m.gen)));
-  morv_urng_seed(m.urng, 9);
-  std::vector<double> a = routest::draw(m.gen, 500);
-  morv_free(m.gen);
-  m.gen = clone;
-  morv_urng_seed(m.urng, 9);
-  EXPECT_EQ(routest::draw(clone, 500), a);
+  emptest::expect_clone_continues(m.gen, m.urng, 500);
 
-  const std::string info = morv_gen_info(clone, 1);
+  const std::string info = morv_gen_info(m.gen, 1);
   EXPECT_NE(info.find("   functions = DATA  [length=30]\n"), std::string::npos) << info;
   EXPECT_NE(info.find("method: EMPL (EMPirical distribution with Linear interpolation)\n\n"),
             std::string::npos);
   EXPECT_NE(info.find("parameters: none\n"), std::string::npos);
-  EXPECT_EQ(std::string(morv_gen_info(clone, 0)).find("parameters"), std::string::npos);
+  EXPECT_EQ(std::string(morv_gen_info(m.gen, 0)).find("parameters"), std::string::npos);
   EXPECT_EQ(rec.size(), 0u);
 }
 
@@ -258,15 +250,8 @@ TEST_F(Hist, CloneAndInformation) {
   morv_set_urng(par, m.urng);
   m.gen = morv_init(par);
   ASSERT_NE(m.gen, nullptr);
-  MORV_GEN *clone = morv_gen_clone(m.gen);
-  ASSERT_NE(clone, nullptr);
-  morv_urng_seed(m.urng, 9);
-  const std::vector<double> a = routest::draw(m.gen, 500);
-  morv_free(m.gen);
-  m.gen = clone;
-  morv_urng_seed(m.urng, 9);
-  EXPECT_EQ(routest::draw(clone, 500), a);
-  const std::string info = morv_gen_info(clone, 1);
+  emptest::expect_clone_continues(m.gen, m.urng, 500);
+  const std::string info = morv_gen_info(m.gen, 1);
   EXPECT_NE(info.find("   functions = DATA  [histogram of size=3]\n"), std::string::npos) << info;
   EXPECT_NE(info.find("method: HIST (HISTogramm of empirical distribution)\n\n"),
             std::string::npos);

@@ -107,7 +107,7 @@ protected:
 TEST_P(HazardGof, SampleFollowsTheExactDistributionAndVerifyIsSilent) {
   const Case &c = GetParam();
   MORV_DISTR *d = hazard_distr(c.hr, c.left, c.right);
-  MORV_URNG *urng = morvtest::mt_urng(4100 + static_cast<unsigned long>(&c - kCases));
+  MORV_URNG *urng = morvtest::mt_urng(4100 + std::hash<std::string>{}(c.name) % 1000);
   MORV_GEN *gen = morv_init(hr_par(*c.method, d, urng, c.setting));
   ASSERT_NE(gen, nullptr);
   EXPECT_EQ(rec.size(), 0u);
@@ -199,6 +199,20 @@ TEST_F(Hazard, VerifyReportsAHazardRateOfTheWrongShape) {
   }
   morv_distr_free(dec);
   morv_distr_free(weib);
+}
+
+TEST_F(Hazard, HazardRateGivenAsText) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  ASSERT_EQ(morv_distr_cont_set_hrstr(d, "1 + 1/(1+x)"), MORV_OK);
+  morv_distr_cont_set_domain(d, 0., kInf);
+  for (const Method *m : {&kHrb, &kHrd}) {
+    SCOPED_TRACE(m->name);
+    MORV_GEN *gen = morv_init(hr_par(*m, d, urng));
+    ASSERT_NE(gen, nullptr);
+    EXPECT_GT(morvtest::ks_pvalue(draw(gen, 100000), cdf_dec), 1e-4);
+    morv_free(gen);
+  }
+  morv_distr_free(d);
 }
 
 /* ---- bad input ------------------------------------------------------------------------- */
