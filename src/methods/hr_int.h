@@ -64,8 +64,8 @@ MORV_GEN *_morv_hri_init(MORV_PAR *par);
    before a sampler gives up and switches the generator off. A draw of HRB
    takes about rate times the mean distance from the left border; a bound or
    design point that needs more than this is wrong by orders of magnitude, as
-   is a hazard rate that is NaN or stays below the rate for ever. At about
-   30 ns a point the bound costs a third of a second. */
+   is a hazard rate that is NaN or stays below the rate for ever. At some
+   40 ns a point the bound costs under half a second. */
 constexpr long MORV_HR_MAX_ITERATIONS = 10000000L;
 
 /* relative tolerances of the verify checks */

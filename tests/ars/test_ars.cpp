@@ -406,6 +406,50 @@ TEST_F(Ars, ReinitWithPercentilesSamplesTheNewLaw) {
   morv_distr_free(d);
 }
 
+// the normal at p[0] cut to zero beyond three standard deviations
+double cut_logpdf(double x, const MORV_DISTR *d) {
+  const double z = x - par(d, 0, 0.);
+  return std::fabs(z) > 3. ? -kInf : -z * z / 2.;
+}
+double cut_dlogpdf(double x, const MORV_DISTR *d) {
+  const double z = x - par(d, 0, 0.);
+  return std::fabs(z) > 3. ? kInf : -z;
+}
+
+TEST_F(Ars, ReinitFindsALawThatMovedAwayFromThePercentiles) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  morv_distr_cont_set_logpdf(d, cut_logpdf);
+  morv_distr_cont_set_dlogpdf(d, cut_dlogpdf);
+  double mean[] = {0.};
+  morv_distr_cont_set_pdfparams(d, mean, 1);
+  MORV_PAR *par = morv_ars_new(d);
+  morv_set_urng(par, urng);
+  morv_set_use_distr_privatecopy(par, 0);
+  morv_ars_set_reinit_percentiles(par, 2, nullptr);
+  MORV_GEN *gen = morv_init(par);
+  ASSERT_NE(gen, nullptr);
+  const double q0 = morv_ars_eval_invcdfhat(gen, 0.25), q1 = morv_ars_eval_invcdfhat(gen, 0.75);
+
+  // moved to 5: the quartiles of the old hat see no density; the hat is
+  // bounded by records at the arc-mean of a zero-density end and its
+  // neighbour until they reach the density
+  mean[0] = 5.;
+  morv_distr_cont_set_pdfparams(d, mean, 1);
+  rec.clear();
+  ASSERT_EQ(morv_reinit(gen), MORV_OK);
+  EXPECT_EQ(error_reports(rec), 0);
+  // the quartiles are the construction points of the next reinitialisation
+  const morv_ars_gen *G = ARS_GEN(gen);
+  ASSERT_EQ(G->n_starting_cpoints, 2);
+  EXPECT_EQ(G->starting_cpoints[0], q0);
+  EXPECT_EQ(G->starting_cpoints[1], q1);
+  const double F2 = Phi(-3.), F8 = Phi(3.);
+  expect_fit(
+      draw(gen, 1000000), [&](double x) { return (Phi(x - 5.) - F2) / (F8 - F2); }, 2., 8.);
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
 // the mixture of the normals at -m and m, m = p[0]: log-concave for m <= 1
 // (the standard normal for m = 0), two peaks for larger m
 double split_logpdf(double x, const MORV_DISTR *d) {

@@ -369,6 +369,27 @@ TEST_F(Hazard, HrdReportsAHazardRateThatReachesZero) {
   morv_distr_free(d);
 }
 
+// HR = 1 up to 2, infinite beyond: no bound for HRI's second phase there
+double hr_wall(double x, const MORV_DISTR *) { return x < 2. ? 1. : kInf; }
+
+TEST_F(Hazard, HriReportsAnInfiniteRateAboveP0) {
+  MORV_DISTR *d = hazard_distr(hr_wall, 0., kInf);
+  MORV_GEN *gen = morv_init(hr_par(kHri, d, urng));
+  ASSERT_NE(gen, nullptr);
+  int at_inf = 0;
+  for (double x : draw(gen, 10000)) {
+    if (x == kInf)
+      ++at_inf;
+    else
+      ASSERT_TRUE(x >= 0. && x < 2.) << x;
+  }
+  // the first point of the process beyond 2 has probability exp(-2)
+  EXPECT_NEAR(at_inf / 10000., std::exp(-2.), 0.015);
+  EXPECT_EQ(reports_with("HR not valid"), at_inf);
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
 // the hazard rate of HRI's p0 = 1 is 0.5; it rises to 3 on (1.5, 1.6) only
 double hr_bump(double x, const MORV_DISTR *) { return (x > 1.5 && x < 1.6) ? 3. : 0.5; }
 

@@ -135,6 +135,26 @@ TEST_F(Utdr, ATailOfNegligibleDensityIsDropped) {
   morv_distr_free(box);
 }
 
+TEST_F(Utdr, AModeFarFromZeroCutsTheStepOfTheSlope) {
+  // at 1e7 the relative steps of the slope exceed a hundredth of the distance
+  // to the design points: both sides warn and take that hundredth
+  MORV_DISTR *d = make_distr(N);
+  const double p[] = {1e7, 1.};
+  morv_distr_cont_set_pdfparams(d, p, 2);
+  morv_distr_cont_set_mode(d, 1e7);
+  morv_distr_cont_set_pdfarea(d, N.area);
+  MORV_GEN *gen = morv_init(utdr_par(d, urng));
+  ASSERT_NE(gen, nullptr);
+  const char *reason =
+      "Delta larger than c/100!!, perhaps you can use a mode closer to 0 to remove this problem?";
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, reason));
+  EXPECT_TRUE(rec.has(MORV_ERR_ROUNDOFF, reason));
+  EXPECT_GE(UTDR_GEN(gen)->vol_total, N.area);
+  EXPECT_GT(morvtest::ks_pvalue(draw(gen, 200000), [](double x) { return Phi(x - 1e7); }), 1e-4);
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
 std::string read_file(FILE *f) {
   std::fflush(f);
   std::rewind(f);
