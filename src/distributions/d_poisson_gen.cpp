@@ -117,6 +117,13 @@ int pd_setup(MORV_GEN *gen) {
   g[PD_C1] = b1 - 6.0 * b2 + 45.0 * c3;
   g[PD_C0] = 1.0 - b1 + 3.0 * b2 - 15.0 * c3;
   g[PD_C] = 0.1069 / theta;
+  // A normal generator kept from before is set up afresh: a loop without
+  // progress (a broken uniform generator) may have switched it off, and a
+  // successful reinitialisation must end that.
+  if (gen->aux_gen && morv_reinit(gen->aux_gen) != MORV_OK) {
+    _morv_error(nullptr, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
   return _morv_cstd_make_normal_aux(gen);
 }
 
