@@ -57,7 +57,7 @@ void table_setup(MORV_GEN *gen) {
 
 // The table grows only as far as the largest value drawn: a uniform number
 // above the last entry extends it one probability at a time. Beyond 35 (a
-// probability below 1e-10 for theta < 10) the uniform number is drawn again.
+// probability below 2e-10 for theta < 10) the uniform number is drawn again.
 template <typename Next> int table_draw(MORV_GEN *gen, Next &next) {
   morv_dstd_gen *G = DSTD_GEN(gen);
   double *pp = G->gen_param; // pp[k - 1] = F(k)
