@@ -1,5 +1,6 @@
 // libFuzzer target: the public calls on arbitrary bytes (a density given as
-// text to TDR with fuzzed domain, mode, center, points and settings; fuzzed
+// text to TDR with fuzzed domain, mode, center, points and settings; a
+// log-density given as text to ARS with fuzzed domain, points and settings; fuzzed
 // probability vectors to DGT and DAU; draws, clone, reinitialisation,
 // truncation, information text). See api_fuzz_one.h.
 #include <cstdio>

@@ -1,6 +1,7 @@
 // One run of the public calls on arbitrary bytes: a density given as text to
 // TDR with its domain, mode, center, construction points and settings taken
-// from the bytes, or a probability vector to DGT and DAU; then draws, a clone,
+// from the bytes, a log-density given as text to ARS with its domain, points
+// and settings, or a probability vector to DGT and DAU; then draws, a clone,
 // a reinitialisation, a truncation, the information text and the hat's
 // inverse. What must hold for every input: a refused object comes with a
 // report, and a draw that is not finite, outside the domain or of zero density
@@ -92,7 +93,13 @@ inline const char *check_draws(MORV_GEN *gen, int n) {
       if (x >= lo && x <= hi) p = morv_distr_discr_eval_pv(k, d);
     } else {
       x = morv_sample_cont(gen);
-      if (std::isfinite(x) && x >= lo && x <= hi) p = morv_distr_cont_eval_pdf(x, d);
+      if (std::isfinite(x) && x >= lo && x <= hi) {
+        p = morv_distr_cont_eval_pdf(x, d);
+        // a density given by its logarithm may underflow where it is positive
+        if (!(p > 0.) && morv_distr_cont_get_logpdf(d) &&
+            morv_distr_cont_eval_logpdf(x, d) > -INFINITY)
+          p = 1.;
+      }
     }
     const bool good = std::isfinite(x) && x >= lo && x <= hi && p > 0.;
     if (!good && report_count() == before && morv_get_errno() == MORV_OK)
@@ -141,8 +148,16 @@ inline std::string text_of(double v) {
   return buf;
 }
 
-inline std::string make_density(Reader &r) {
-  std::string t = density_template(r.byte());
+// the log-densities of ARS; %1 and %2 as above
+inline const char *log_density_template(unsigned i) {
+  static const char *const all[] = {
+      "-x^2/2", "-(x-%1)^2/%2", "-x^2/2+%1", "-log(1+x^2)", "-abs(x-%1)", "%1*log(x)+%2*log(1-x)",
+      "0",      "-%1*x",        "log(x)-x",  "%1",          "-x^4",       "%1*log(x)-%2*x",
+  };
+  return all[i % (sizeof all / sizeof all[0])];
+}
+
+inline std::string fill_template(Reader &r, std::string t) {
   for (const char *mark : {"%1", "%2"}) {
     std::string v = "(";
     v += text_of(r.number());
@@ -152,6 +167,8 @@ inline std::string make_density(Reader &r) {
   }
   return t;
 }
+
+inline std::string make_density(Reader &r) { return fill_template(r, density_template(r.byte())); }
 
 inline const char *run_tdr(Reader &r) {
   MORV_DISTR *d = morv_distr_cont_new();
@@ -212,6 +229,58 @@ inline const char *run_tdr(Reader &r) {
   return failure;
 }
 
+inline const char *run_ars(Reader &r) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  if (morv_distr_cont_set_logpdfstr(d, fill_template(r, log_density_template(r.byte())).c_str()) !=
+      MORV_OK) {
+    morv_distr_free(d);
+    return nullptr;
+  }
+  if (r.flag()) morv_distr_cont_set_domain(d, r.number(), r.number());
+  const long mark = report_count();
+  MORV_PAR *par = morv_ars_new(d);
+  if (par == nullptr) {
+    morv_distr_free(d);
+    return report_count() == mark ? "ARS refused without a report" : nullptr;
+  }
+  std::vector<double> points, percentiles;
+  const unsigned settings = r.byte();
+  if (settings & 1u) {
+    const int n = static_cast<int>(r.byte() % 6);
+    for (int i = 0; i < n; ++i)
+      points.push_back(r.number());
+    morv_ars_set_cpoints(par, n, points.data());
+  }
+  if (settings & 2u) morv_ars_set_cpoints(par, r.count(), nullptr);
+  if (settings & 4u) morv_ars_set_max_intervals(par, r.count());
+  if (settings & 8u) {
+    const int n = static_cast<int>(r.byte() % 4);
+    for (int i = 0; i < n; ++i)
+      percentiles.push_back(r.number());
+    morv_ars_set_reinit_percentiles(par, n, r.flag() ? percentiles.data() : nullptr);
+  }
+  if (settings & 16u) morv_ars_set_reinit_ncpoints(par, r.count());
+  if (settings & 32u) morv_ars_set_verify(par, 1);
+  if (settings & 64u) morv_ars_set_pedantic(par, 1);
+
+  const long before_init = report_count();
+  MORV_GEN *gen = morv_init(par);
+  const char *failure = nullptr;
+  if (gen == nullptr) {
+    if (report_count() == before_init) failure = "generator refused without a report";
+  } else {
+    failure = check_generator(gen);
+    if (failure == nullptr) {
+      morv_ars_eval_invcdfhat(gen, r.number());
+      morv_ars_chg_verify(gen, r.flag());
+      failure = check_draws(gen, 100);
+    }
+    morv_free(gen);
+  }
+  morv_distr_free(d);
+  return failure;
+}
+
 inline const char *run_table(Reader &r, bool dau) {
   const int n = 1 + static_cast<int>(r.byte() % 12);
   std::vector<double> pv(static_cast<size_t>(n));
@@ -253,11 +322,17 @@ inline const char *run_one(const uint8_t *data, size_t size) {
   MORV_ERROR_HANDLER *previous = morv_set_error_handler(count_report);
   Reader r(data, size);
   const char *failure = nullptr;
-  switch (r.byte() % 3) {
-  case 0: failure = run_tdr(r); break;
-  case 1: failure = run_table(r, false); break;
-  default: failure = run_table(r, true); break;
-  }
+  // a first byte of 240 or more chooses ARS (the kept inputs of the other
+  // methods begin with small values)
+  const unsigned method = r.byte();
+  if (method >= 240)
+    failure = run_ars(r);
+  else
+    switch (method % 3) {
+    case 0: failure = run_tdr(r); break;
+    case 1: failure = run_table(r, false); break;
+    default: failure = run_table(r, true); break;
+    }
   morv_set_error_handler(previous);
   return failure;
 }

@@ -941,6 +941,8 @@ template <class Par, MORV_PAR *(*New)(const MORV_DISTR *)> struct method {
 
 /** Automatic ratio-of-uniforms (morv_arou_new()). */
 inline constexpr method<parameters, &morv_arou_new> arou{};
+/** Adaptive rejection sampling on the log scale (morv_ars_new()). */
+inline constexpr method<parameters, &morv_ars_new> ars{};
 /** Special generators of the standard families (morv_cstd_new()). */
 inline constexpr method<parameters, &morv_cstd_new> cstd{};
 /** Special generators of the standard discrete families (morv_dstd_new()). */
@@ -955,14 +957,22 @@ inline constexpr method<parameters, &morv_dgt_new> dgt{};
 inline constexpr method<parameters, &morv_dsrou_new> dsrou{};
 /** Discrete sequential search (morv_dss_new()). */
 inline constexpr method<parameters, &morv_dss_new> dss{};
+/** Kernel smoothing of a sample (morv_empk_new()). */
+inline constexpr method<parameters, &morv_empk_new> empk{};
+/** Linear interpolation of the empirical distribution function (morv_empl_new()). */
+inline constexpr method<parameters, &morv_empl_new> empl{};
 /** Hermite interpolation inversion (morv_hinv_new()). */
 inline constexpr method<parameters, &morv_hinv_new> hinv{};
+/** Histogram (morv_hist_new()). */
+inline constexpr method<parameters, &morv_hist_new> hist{};
 /** Hazard rate, bounded (morv_hrb_new()). */
 inline constexpr method<parameters, &morv_hrb_new> hrb{};
 /** Hazard rate, decreasing (morv_hrd_new()). */
 inline constexpr method<parameters, &morv_hrd_new> hrd{};
 /** Hazard rate, increasing (morv_hri_new()). */
 inline constexpr method<parameters, &morv_hri_new> hri{};
+/** Special generator of the multinormal family (morv_mvstd_new()). */
+inline constexpr method<parameters, &morv_mvstd_new> mvstd{};
 /** Numerical inversion (morv_ninv_new()). */
 inline constexpr method<parameters, &morv_ninv_new> ninv{};
 /** Naive ratio-of-uniforms (morv_nrou_new()). */

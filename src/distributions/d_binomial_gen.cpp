@@ -60,7 +60,7 @@ void setup(MORV_GEN *gen) {
       std::exp(((k0 - m) * lr + gm - lgam(k0 + 1.0) - lgam(n - k0 + 1.0)) / 2.0 + std::log(2.0));
   // the candidates of the log-scale test lie in [0, b]; those within the
   // product test's reach of the mode never need the table
-  const int t0 = std::max(0, 2 * m - b);
+  const int t0 = static_cast<int>(std::max(0LL, 2LL * m - b));
   const int tn = b - t0 + 1 <= kMaxTable ? b - t0 + 1 : 0;
   double *gp = _morv_dstd_gen_param(gen, kLogFactorials + 2 * tn);
   int *gi = _morv_dstd_gen_iparam(gen, kNIparams);

@@ -57,7 +57,7 @@ void table_setup(MORV_GEN *gen) {
 
 // The table grows only as far as the largest value drawn: a uniform number
 // above the last entry extends it one probability at a time. Beyond 35 (a
-// probability below 1e-10 for theta < 10) the uniform number is drawn again.
+// probability below 2e-10 for theta < 10) the uniform number is drawn again.
 template <typename Next> int table_draw(MORV_GEN *gen, Next &next) {
   morv_dstd_gen *G = DSTD_GEN(gen);
   double *pp = G->gen_param; // pp[k - 1] = F(k)
@@ -117,6 +117,13 @@ int pd_setup(MORV_GEN *gen) {
   g[PD_C1] = b1 - 6.0 * b2 + 45.0 * c3;
   g[PD_C0] = 1.0 - b1 + 3.0 * b2 - 15.0 * c3;
   g[PD_C] = 0.1069 / theta;
+  // A normal generator kept from before is set up afresh: a loop without
+  // progress (a broken uniform generator) may have switched it off, and a
+  // successful reinitialisation must end that.
+  if (gen->aux_gen && morv_reinit(gen->aux_gen) != MORV_OK) {
+    _morv_error(nullptr, MORV_ERR_NULL_POINTER, "");
+    return MORV_ERR_NULL_POINTER;
+  }
   return _morv_cstd_make_normal_aux(gen);
 }
 

@@ -187,27 +187,13 @@ int cstd_reinit(MORV_GEN *gen) {
 
 void cstd_info(MORV_GEN *gen, int help) {
   morv_textbuf *info = gen->info_text;
-  const morv_cstd_gen *G = CSTD_GEN(gen);
-  const int variant = static_cast<int>(gen->variant);
   _morv_textbuf_append(info, "generator ID: %s\n\n", gen->genid);
   _morv_textbuf_append(info, "distribution:\n");
   _morv_distr_info_typename(gen);
   _morv_textbuf_append(info, "   domain    = (%g, %g)\n", DISTR.trunc[0], DISTR.trunc[1]);
-  _morv_textbuf_append(info, "\n");
-  _morv_textbuf_append(info,
-                       "method: CSTD (special generator for Continuous STandarD distribution)\n");
-  _morv_textbuf_append(info, "   variant = %d  %s\n", variant,
-                       G->is_inversion ? "[implements inversion method]" : "");
-  _morv_textbuf_append(info, "\n");
-  _morv_textbuf_append(info, "performance characteristics:\n");
-  _morv_textbuf_append(info, "   E [#urn] = %.2f  [approx.]\n",
-                       morv_test_count_urn(gen, 10000, 0, nullptr) / 10000.);
-  _morv_textbuf_append(info, "\n");
-  if (!help) return;
-  _morv_textbuf_append(info, "parameters:\n");
-  _morv_textbuf_append(info, "   variant = %d  %s\n", variant,
-                       (gen->set & CSTD_SET_VARIANT) ? "" : "[default]");
-  _morv_textbuf_append(info, "\n");
+  _morv_std_info_tail(gen, help,
+                      "method: CSTD (special generator for Continuous STandarD distribution)",
+                      CSTD_GEN(gen)->is_inversion, CSTD_SET_VARIANT);
 }
 
 MORV_GEN *cstd_init(MORV_PAR *par) {

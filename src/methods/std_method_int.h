@@ -72,4 +72,27 @@ static inline int _morv_std_set_variant(const morv_std_method &m, MORV_PAR *par,
   return MORV_ERR_PAR_VARIANT;
 }
 
+/* The information text after the distribution's block (which ends with the
+   method's own domain line): the method line, the variant, the uniform numbers
+   per variate counted over 10000 draws and, with help, the settings. */
+static inline void _morv_std_info_tail(MORV_GEN *gen, int help, const char *method_line,
+                                       int is_inversion, unsigned set_bit) {
+  morv_textbuf *info = gen->info_text;
+  const int variant = static_cast<int>(gen->variant);
+  _morv_textbuf_append(info, "\n");
+  _morv_textbuf_append(info, "%s\n", method_line);
+  _morv_textbuf_append(info, "   variant = %d  %s\n", variant,
+                       is_inversion ? "[implements inversion method]" : "");
+  _morv_textbuf_append(info, "\n");
+  _morv_textbuf_append(info, "performance characteristics:\n");
+  _morv_textbuf_append(info, "   E [#urn] = %.2f  [approx.]\n",
+                       morv_test_count_urn(gen, 10000, 0, nullptr) / 10000.);
+  _morv_textbuf_append(info, "\n");
+  if (!help) return;
+  _morv_textbuf_append(info, "parameters:\n");
+  _morv_textbuf_append(info, "   variant = %d  %s\n", variant,
+                       (gen->set & set_bit) ? "" : "[default]");
+  _morv_textbuf_append(info, "\n");
+}
+
 #endif

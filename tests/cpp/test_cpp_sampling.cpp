@@ -1,6 +1,7 @@
 // The C++ interface: sampling through the wrapper, engines of <random> as the
 // library's uniform generator, the stream generator driving <random>, and the
 // ownership of every object through moves, clones and destruction.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -153,6 +154,41 @@ TEST(CppSampling, DiscreteFamilyBySpecialGenerator) {
     counts.at(static_cast<std::size_t>(k)) += 1.0;
   EXPECT_GT(morvtest::chi2_pvalue(counts, exact), 1e-4);
   EXPECT_THROW(morvel::dstd(morvel::negativebinomial(0.5, 2.0)), morvel::error);
+}
+
+// A multivariate generator fills vectors; its first coordinate of the
+// multinormal (mean 1, variance 4) fits the normal law.
+TEST(CppSampling, MultinormalVectorsBySpecialGenerator) {
+  const double mean[] = {1., -2.}, covar[] = {4., 1., 1., 2.};
+  morvel::urng u = morvel::urng::from(std::mt19937_64(21));
+  morvel::generator g = morvel::mvstd(morvel::distribution(morv_distr_multinormal(2, mean, covar)))
+                            .use_urng(u)
+                            .init();
+  EXPECT_EQ(g.dimension(), 2);
+  std::vector<double> v, first(20000);
+  for (double &x : first) {
+    g(v);
+    ASSERT_EQ(v.size(), 2u);
+    x = v[0];
+  }
+  EXPECT_GT(morvtest::ks_pvalue(
+                first, [](double x) { return 0.5 * std::erfc(-(x - 1.) / std::sqrt(8.)); }),
+            1e-4);
+  EXPECT_THROW(morvel::mvstd(morvel::distribution(morv_distr_multicauchy(2, mean, covar))),
+               morvel::error);
+}
+
+// Sampling from data: EMPL interpolates the empirical distribution function
+// of the sample linearly between its order statistics.
+TEST(CppSampling, EmpiricalSampleByLinearInterpolation) {
+  MORV_DISTR *d = morv_distr_cemp_new();
+  const double data[] = {3., 0., 1., 2.};
+  ASSERT_EQ(morv_distr_cemp_set_data(d, data, 4), MORV_OK);
+  morvel::urng u = morvel::urng::from(std::mt19937_64(22));
+  morvel::generator g = morvel::empl(morvel::distribution(d)).use_urng(u).init();
+  std::vector<double> x = g.sample(20000);
+  // the uniform law on [0, 3]: every segment carries the mass 1/3
+  EXPECT_GT(morvtest::ks_pvalue(x, [](double t) { return std::clamp(t / 3., 0., 1.); }), 1e-4);
 }
 
 // The stream generator as a uniform random bit generator: drives

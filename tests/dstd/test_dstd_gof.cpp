@@ -181,4 +181,24 @@ TEST(DstdGof, HugeParameters) {
   }
 }
 
+TEST(DstdGof, GeometricBeyondTheIntsIsTheUnboundedEnd) {
+  // p = 1e-10: about 81 % of the law lies from the largest int on, and the
+  // generator returns 2147483647 for all of it (the law of min(X, 2147483647))
+  const double p = 1e-10;
+  auto distr = own(morv_distr_geometric(&p, 1));
+  auto urng = own(morvtest::mt_urng(77));
+  auto gen = own(dstd_gen(distr.get(), 0, urng.get()));
+  ASSERT_TRUE(gen);
+  const auto F = [&](long long k) {
+    return k < 0 ? 0.0 : morv_distr_discr_eval_cdf(static_cast<int>(k), distr.get());
+  };
+  constexpr long long kWidth = 200000000;
+  Cells c{0, INT_MAX - 1LL, kWidth, {0.0}};
+  for (long long a = 0; a <= c.hi; a += kWidth)
+    c.prob.push_back(F(std::min(c.hi, a + kWidth - 1)) - F(a - 1));
+  c.prob.push_back(1.0 - F(c.hi));
+  EXPECT_NEAR(c.prob.back(), std::exp(INT_MAX * std::log1p(-p)), 1e-12);
+  EXPECT_GT(gof_pvalue(gen.get(), c, 200000), kMinP);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "distributions/dstdgen_int.h"
 #include "dstd/dstd_test.h"
+#include "methods/cstd_int.h"
 
 namespace {
 
@@ -333,6 +334,23 @@ TEST_F(PoissonReports, UnknownVariants) {
     EXPECT_EQ(morv_reinit(gen.get()), MORV_ERR_GEN_DATA);
     EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "parameters"));
   }
+}
+
+// A reinitialisation ends the switch-off of PD's normal generator too (here
+// switched off as a loop without progress does it).
+TEST_F(PoissonReports, ReinitRevivesTheNormalGenerator) {
+  auto d = poisson(30.0);
+  Engine e(4);
+  auto gen = make_gen(d.get(), 0, e.urng);
+  ASSERT_TRUE(gen);
+  _morv_cstd_no_progress(gen->aux_gen);
+  rec.clear();
+  morv_sample_discr(gen.get());
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_SAMPLING));
+  ASSERT_EQ(morv_reinit(gen.get()), MORV_OK);
+  rec.clear();
+  EXPECT_GT(fit(gen.get(), 30.0, 8, 60, 100000), 1e-3);
+  EXPECT_EQ(rec.size(), 0u);
 }
 
 // A sampling loop that cannot accept (a uniform generator stuck at a value
