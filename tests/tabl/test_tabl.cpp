@@ -239,6 +239,8 @@ TEST_F(Tabl, SettersRefuseBadValues) {
   const double unbounded[] = {0., -kInf, 0., 1.};   // first end infinite
   const double unbounded_r[] = {0., -1., 0., kInf}; // last end infinite
   const double decreasing_pts[] = {1., 0.5};
+  // the second piece starts 1e-14 (relative) inside the first: beyond rounding
+  const double tiny_overlap[] = {0., 1., 1. - 1e-14, 2.};
   struct Row {
     const char *what;
     std::function<int(MORV_PAR *)> call;
@@ -268,6 +270,8 @@ TEST_F(Tabl, SettersRefuseBadValues) {
        "number of slopes <= 0", "error"},
       {"slopes_overlap", [&](MORV_PAR *p) { return morv_tabl_set_slopes(p, bad_order, 2); },
        "slopes (overlapping or not in ascending order)", "error"},
+      {"slopes_tiny_overlap", [&](MORV_PAR *p) { return morv_tabl_set_slopes(p, tiny_overlap, 2); },
+       "slopes (overlapping or not in ascending order)", "error"},
       {"slopes_unbounded", [&](MORV_PAR *p) { return morv_tabl_set_slopes(p, unbounded, 2); },
        "slopes must be bounded", "error"},
       {"slopes_unbounded_right",
@@ -291,8 +295,13 @@ TEST_F(Tabl, SettersRefuseBadValues) {
     EXPECT_EQ(r.call(nullptr), MORV_ERR_NULL_POINTER);
     morv_par_free(par);
   }
-  // an invalid split mode leaves no split mode set
+  // pieces that meet within the rounding of one end are accepted
   MORV_PAR *par = morv_tabl_new(normal);
+  const double meeting[] = {0., 1., std::nextafter(1., 0.), 2.};
+  EXPECT_EQ(morv_tabl_set_slopes(par, meeting, 2), MORV_OK);
+  morv_par_free(par);
+  // an invalid split mode leaves no split mode set
+  par = morv_tabl_new(normal);
   morv_tabl_set_variant_splitmode(par, 7);
   EXPECT_EQ(par->variant & MORV_TABL_VARMASK_SPLIT, 0u);
   EXPECT_EQ(par->variant,
