@@ -407,6 +407,71 @@ TEST_F(Tabl, IntervalsFromTheModeAndTheEqualAreaRule) {
   morv_distr_free(expo);
 }
 
+// The limit of the number of intervals ends the equal-area rule and DARS with
+// their reports; the hat then stays as it is and still gives the exact law.
+TEST_F(Tabl, TheIntervalLimitEndsEachSplitPhase) {
+  const Source &S = sources()[3]; // beta(2,5) from four points: five intervals
+  MORV_DISTR *beta = make_distr(S);
+  struct Row {
+    const char *phase;
+    bool ear;
+    std::vector<std::pair<int, const char *>> warnings;
+  } rows[] = {
+      {"equal-area rule",
+       true,
+       {{MORV_ERR_GEN_DATA, "split A stopped, maximal number of intervals reached."}}},
+      {"DARS",
+       false,
+       {{MORV_ERR_GENERIC, "DARS aborted: maximum number of intervals exceeded."},
+        {MORV_ERR_GENERIC, "hat/squeeze ratio too small."}}},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.phase);
+    MORV_PAR *par = make_par(beta, S);
+    morv_tabl_set_max_intervals(par, 8);
+    morv_tabl_set_useear(par, r.ear);
+    morv_tabl_set_usedars(par, !r.ear);
+    rec.clear();
+    MORV_GEN *gen = init(par);
+    ASSERT_NE(gen, nullptr);
+    for (const auto &[code, reason] : r.warnings)
+      EXPECT_TRUE(rec.has(code, reason)) << reason;
+    EXPECT_EQ(morv_tabl_get_n_intervals(gen), 8);
+    EXPECT_LT(morv_tabl_get_sqhratio(gen), 0.9);
+    EXPECT_GE(morv_tabl_get_hatarea(gen), S.area * (1 - 1e-12));
+    rec.clear();
+    expect_fit(draw(gen, 1000000), S.cdf, S.left, S.right);
+    EXPECT_EQ(error_reports(rec), 0);
+    EXPECT_EQ(morv_tabl_get_n_intervals(gen), 8); // no split beyond the limit
+    morv_free(gen);
+  }
+  morv_distr_free(beta);
+}
+
+// Without a known area below the density the equal-area rule works with the
+// default area 1, after a warning (here the area is 2).
+TEST_F(Tabl, AnUnknownAreaIsReportedAndTheDefaultUsed) {
+  const Source &S = sources()[3];
+  MORV_DISTR *beta = morv_distr_cont_new();
+  morv_distr_cont_set_pdf(
+      beta, [](double x, const MORV_DISTR *d) { return 2. * tdrtest::beta25_pdf(x, d); });
+  morv_distr_cont_set_domain(beta, S.left, S.right);
+  MORV_PAR *par = make_par(beta, S);
+  rec.clear();
+  MORV_GEN *gen = init(par);
+  ASSERT_NE(gen, nullptr);
+  bool reported = false;
+  for (const auto &r : rec.reports())
+    reported |= r.type == "warning" && r.code == MORV_ERR_DISTR_INCOMPLETE &&
+                r.reason == "area below PDF, use default instead" && r.objid == "TABL";
+  EXPECT_TRUE(reported);
+  for (const morv_tabl_interval *iv = TABL_GEN(gen)->intervals; iv; iv = iv->next)
+    EXPECT_LE(iv->A_hat, 0.1 * (1 + 1e-12));
+  expect_fit(draw(gen, 1000000), S.cdf, S.left, S.right);
+  morv_free(gen);
+  morv_distr_free(beta);
+}
+
 // Slopes given the wrong way round contradict the density: verify reports
 // it, a failed split disables the generator, pedantic mode returns infinity
 // from the failing call.
