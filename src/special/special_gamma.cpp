@@ -153,3 +153,43 @@ double _morv_special_log_gamma(double x) {
     return q + ((0.0007936507936507937 * p - 0.002777777777777778) * p + 0.08333333333333333) / x;
   return q + _morv_special_polyval(p, A, 4) / x;
 }
+
+double _morv_special_stirling_error(double x) {
+  if (!(x > 0.0) || !std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+  /* below the series is not accurate enough; the subtraction loses little
+     there (an absolute error of a few 1e-15), as all terms are of moderate
+     size */
+  if (x < 10.0) return _morv_special_log_gamma(x) - (x - 0.5) * std::log(x) + x - LOGSQRT2PI;
+  /* asymptotic series B_2k / (2k (2k - 1) x^(2k - 1)), k = 1..8; the next
+     term is below 2e-18 at x = 10 */
+  constexpr double S[] = {1. / 12.,   -1. / 360.,      1. / 1260., -1. / 1680.,
+                          1. / 1188., -691. / 360360., 1. / 156.,  -3617. / 122400.};
+  const double w = 1.0 / (x * x);
+  double sum = 0.0;
+  for (int k = 7; k >= 0; --k)
+    sum = sum * w + S[k];
+  return sum / x;
+}
+
+double _morv_special_deviance(double k, double m, double k_minus_m) {
+  if (!(m > 0.0)) return INF;
+  /* halves, so that k + m cannot overflow */
+  const double hk = 0.5 * k, hm = 0.5 * m;
+  if (std::fabs(k_minus_m) < 0.2 * (hk + hm)) {
+    /* with v = (k - m)/(k + m): log(k/m) = 2 atanh v, so the deviance is
+       (k - m) v + 2 k (v^3/3 + v^5/5 + ...), |v| < 0.1 */
+    const double v = 0.5 * k_minus_m / (hk + hm), v2 = v * v;
+    double sum = k_minus_m * v;
+    double term = 2.0 * k * v;
+    for (int j = 1; j < 100; ++j) {
+      term *= v2;
+      const double next = sum + term / (2 * j + 1);
+      if (next == sum) break;
+      sum = next;
+    }
+    return sum;
+  }
+  const double r = k / m;
+  const double log_r = (std::isfinite(r) && r > 0.0) ? std::log(r) : std::log(k) - std::log(m);
+  return k * log_r - k_minus_m;
+}

@@ -24,6 +24,15 @@ double _morv_special_gamma_stirling(double x);
 /* log |Gamma(x)|; non-finite x and poles give +infinity */
 double _morv_special_log_gamma(double x);
 
+/* Stirling correction of log-gamma: log Gamma(x) - ((x - 1/2) log x - x +
+   log(2 pi)/2), which tends to 1/(12 x); x <= 0 or non-finite x gives NaN */
+double _morv_special_stirling_error(double x);
+/* deviance k log(k/m) + m - k >= 0 of k > 0 from m >= 0, accurate also when
+   k and m are close; the difference k - m is passed on its own, as a caller
+   often knows it better than the difference of the rounded k and m;
+   m = 0 gives +infinity */
+double _morv_special_deviance(double k, double m, double k_minus_m);
+
 /* regularised lower incomplete gamma P(a, x); x <= 0 or a <= 0 gives 0 */
 double _morv_special_gamma_p(double a, double x);
 /* regularised upper incomplete gamma Q(a, x); x <= 0 or a <= 0 gives 1 */

@@ -1,12 +1,18 @@
-// Sweep rows of UTDR: every family of the distribution tables in verify mode,
-// and each setter with extreme values on the standard normal and on gamma(3).
-// The default mode accepts below its squeeze without evaluating the density,
-// which is right only for T-concave densities: a family whose density breaks
-// down numerically (zero at points next to its mode) is outside that contract,
-// so the families run with every trial checked against the density.
+// Sweep rows of UTDR: every family of the distribution tables in the default
+// mode and in verify mode, and each setter with extreme values on the
+// standard normal and on gamma(3). The default mode accepts below its squeeze
+// without evaluating the density, so a family whose density breaks down
+// numerically (zero at points next to its mode) shows here as a draw of zero
+// density.
 #include <string>
 
 #include "sweep.h"
+
+SWEEP_CONT_METHOD(utdr) {
+  MORV_PAR *par = morv_utdr_new(distr);
+  if (par) morv_set_urng(par, sweep::urng());
+  return par;
+}
 
 SWEEP_CONT_METHOD(utdr_verify) {
   MORV_PAR *par = morv_utdr_new(distr);

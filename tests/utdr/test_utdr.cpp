@@ -70,6 +70,35 @@ INSTANTIATE_TEST_SUITE_P(Laws, UtdrGof, testing::Range(0, 4),
                            return std::string(utdr_laws()[info.param].name);
                          });
 
+// F with one of its degrees of freedom 1e300 is, to double precision, its
+// limit law: F(1e300, 6) is 6 / chi-square(6), F(4, 1e300) is chi-square(4) / 4.
+double f_inf_6_cdf(double x) {
+  const double t = 3. / x; // P(chi-square(6) >= 6/x)
+  return x <= 0. ? 0. : std::exp(-t) * (1. + t + 0.5 * t * t);
+}
+double f_4_inf_cdf(double x) { return x <= 0. ? 0. : 1. - std::exp(-2. * x) * (1. + 2. * x); }
+
+TEST(UtdrFamilies, FWithHugeDegreesOfFreedomSamplesItsLimitLaw) {
+  morvtest::ReportRecorder rec;
+  struct Case {
+    double nu1, nu2;
+    double (*cdf)(double);
+  };
+  for (const Case &c : {Case{1e300, 6., f_inf_6_cdf}, Case{4., 1e300, f_4_inf_cdf}}) {
+    SCOPED_TRACE(testing::Message() << "F(" << c.nu1 << ", " << c.nu2 << ")");
+    const double params[] = {c.nu1, c.nu2};
+    MORV_DISTR *d = morv_distr_F(params, 2);
+    MORV_URNG *urng = morvtest::mt_urng(6310);
+    MORV_GEN *gen = morv_init(utdr_par(d, urng));
+    ASSERT_NE(gen, nullptr);
+    expect_fit(draw(gen, 1000000), c.cdf, 0., kInf);
+    EXPECT_EQ(error_reports(rec), 0);
+    morv_free(gen);
+    morv_distr_free(d);
+    morv_urng_free(urng);
+  }
+}
+
 class Utdr : public morvtest::WithReports {
 protected:
   MORV_URNG *urng = morvtest::mt_urng(1414);
