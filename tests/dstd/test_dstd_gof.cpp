@@ -121,6 +121,38 @@ TEST(DstdGof, SmallAndMediumParameters) {
   }
 }
 
+// The sequential inversion of the binomial and hypergeometric generators
+// starts again beyond a bound; for a mean of 0.01 or less, 10 standard
+// deviations above the mean lie below 1, and a bound made of them alone would
+// never let a variate other than the mode out (up to 1 % of the law for
+// binomial (10, 0.0009), 0.5 % for hypergeometric (1000, 5, 1)). Mirrored
+// cases included; a million draws also see the values of probability 4.5e-5.
+TEST(DstdGof, InversionReachesTheTailOfTinyMeans) {
+  const Case cases[] = {
+      {"binomial", {10, 0.0009}, 0, "bruec", 3, 1000000},
+      {"binomial", {10, 0.9991}, 0, "bruec", 10, 1000000},
+      {"binomial", {10, 0.001}, 1, "bruec", 3, 1000000},
+      {"binomial", {1000000, 1e-8}, 0, "bruec", 3, 1000000},
+      {"hypergeometric", {1000, 5, 1}, 0, "hruec", 1, 1000000},
+      {"hypergeometric", {1000, 995, 1}, 0, "hruec", 1, 1000000},
+      {"hypergeometric", {1000, 1, 995}, 1, "hruec", 1, 1000000},
+      {"hypergeometric", {100000, 10, 100}, 0, "hruec", 3, 1000000},
+  };
+  unsigned long seed = 50;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(label(c));
+    auto distr = own(make(c.family, c.params));
+    ASSERT_TRUE(distr);
+    auto urng = own(morvtest::mt_urng(seed++));
+    auto gen = own(dstd_gen(distr.get(), c.variant, urng.get()));
+    ASSERT_TRUE(gen);
+    int left, right;
+    morv_distr_discr_get_domain(distr.get(), &left, &right);
+    const Cells cells = unit_cells(distr.get(), left, std::min(c.hi, right));
+    EXPECT_GT(gof_pvalue(gen.get(), cells, c.n), kMinP);
+  }
+}
+
 // The probability of a range of a binomial distribution, by the family's
 // distribution function.
 double binomial_range(const MORV_DISTR *d, long long a, long long b) {
