@@ -53,6 +53,27 @@ std::string label(const Case &c) {
   return s.append(" variant ").append(std::to_string(c.variant));
 }
 
+// The generator of the case on a uniform generator with the seed: its
+// routine, and the chi-square test of c.n draws against the exact law.
+void expect_fit(const Case &c, unsigned long seed) {
+  SCOPED_TRACE(label(c));
+  auto distr = own(make(c.family, c.params));
+  ASSERT_TRUE(distr);
+  auto urng = own(morvtest::mt_urng(seed));
+  auto gen = own(dstd_gen(distr.get(), c.variant, urng.get()));
+  ASSERT_TRUE(gen);
+  std::string routine = "_morv_stdgen_sample_";
+  routine.append(c.family).append("_").append(c.routine);
+  EXPECT_EQ(routine_name(gen.get()), routine);
+  int left, right;
+  morv_distr_discr_get_domain(distr.get(), &left, &right);
+  const bool zipf = std::string(c.family) == "zipf";
+  const double total =
+      zipf ? zipf_total(c.params[0], c.params.size() > 1 ? c.params[1] : 0.0) : 1.0;
+  const Cells cells = unit_cells(distr.get(), left, std::min(c.hi, right), total);
+  EXPECT_GT(gof_pvalue(gen.get(), cells, c.n), kMinP);
+}
+
 TEST(DstdGof, SmallAndMediumParameters) {
   const Case cases[] = {
       // binomial: inversion below n min(p, 1-p) = 5, ratio-of-uniforms from
@@ -101,24 +122,8 @@ TEST(DstdGof, SmallAndMediumParameters) {
       {"zipf", {0.001, 2.0}, 0, "zet", 200},
   };
   unsigned long seed = 1;
-  for (const Case &c : cases) {
-    SCOPED_TRACE(label(c));
-    auto distr = own(make(c.family, c.params));
-    ASSERT_TRUE(distr);
-    auto urng = own(morvtest::mt_urng(seed++));
-    auto gen = own(dstd_gen(distr.get(), c.variant, urng.get()));
-    ASSERT_TRUE(gen);
-    std::string routine = "_morv_stdgen_sample_";
-    routine.append(c.family).append("_").append(c.routine);
-    EXPECT_EQ(routine_name(gen.get()), routine);
-    int left, right;
-    morv_distr_discr_get_domain(distr.get(), &left, &right);
-    const bool zipf = std::string(c.family) == "zipf";
-    const double total =
-        zipf ? zipf_total(c.params[0], c.params.size() > 1 ? c.params[1] : 0.0) : 1.0;
-    const Cells cells = unit_cells(distr.get(), left, std::min(c.hi, right), total);
-    EXPECT_GT(gof_pvalue(gen.get(), cells, c.n), kMinP);
-  }
+  for (const Case &c : cases)
+    expect_fit(c, seed++);
 }
 
 // The sequential inversion of the binomial and hypergeometric generators
@@ -139,18 +144,8 @@ TEST(DstdGof, InversionReachesTheTailOfTinyMeans) {
       {"hypergeometric", {100000, 10, 100}, 0, "hruec", 3, 1000000},
   };
   unsigned long seed = 50;
-  for (const Case &c : cases) {
-    SCOPED_TRACE(label(c));
-    auto distr = own(make(c.family, c.params));
-    ASSERT_TRUE(distr);
-    auto urng = own(morvtest::mt_urng(seed++));
-    auto gen = own(dstd_gen(distr.get(), c.variant, urng.get()));
-    ASSERT_TRUE(gen);
-    int left, right;
-    morv_distr_discr_get_domain(distr.get(), &left, &right);
-    const Cells cells = unit_cells(distr.get(), left, std::min(c.hi, right));
-    EXPECT_GT(gof_pvalue(gen.get(), cells, c.n), kMinP);
-  }
+  for (const Case &c : cases)
+    expect_fit(c, seed++);
 }
 
 // The probability of a range of a binomial distribution, by the family's
