@@ -82,6 +82,9 @@ TEST(DstdGof, SmallAndMediumParameters) {
       {"hypergeometric", {1000, 300, 200}, 0, "hruec", 200},
       {"hypergeometric", {1000, 700, 800}, 0, "hruec", 700},
       {"hypergeometric", {10, 4, 8}, 0, "hruec", 4},
+      // the inversion branch (mode 4) under the other two mappings back
+      {"hypergeometric", {100, 80, 22}, 0, "hruec", 22},
+      {"hypergeometric", {100, 80, 78}, 1, "hruec", 78},
       // logarithmic: LS below 0.97, LK from there
       {"logarithmic", {0.5}, 0, "lsk", 20},
       {"logarithmic", {0.9}, 1, "lsk", 60},

@@ -241,6 +241,10 @@ TEST_F(Empk, MirroringFoldsTheMassBelowZero) {
   EXPECT_NE(std::string(morv_gen_info(g.gen, 0))
                 .find("   positive random variable only; use mirroring\n"),
             std::string::npos);
+  EXPECT_NE(std::string(morv_gen_info(g.gen, 1))
+                .find("   smoothing = 1   [default]\n   positive = on\n\n"),
+            std::string::npos)
+      << morv_gen_info(g.gen, 1);
   EXPECT_EQ(rec.size(), 0u);
 }
 
