@@ -359,6 +359,19 @@ TEST_F(Tabl, SetUpFailuresGiveNoGenerator) {
   EXPECT_EQ(init(par), nullptr);
   EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PDF(x) overflow"));
   morv_distr_free(pole);
+
+  // a slope given the wrong way round: its hat is the density at the end where
+  // it is smallest, and the first split finds the density above it
+  MORV_DISTR *falling = make_distr(sources()[2]);
+  const double reversed[] = {5., 0.};
+  par = morv_tabl_new(falling);
+  morv_tabl_set_slopes(par, reversed, 1);
+  rec.clear();
+  EXPECT_EQ(init(par), nullptr);
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PDF discontinuous or slope not monotone"));
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PDF not monotone in slope"));
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "Cannot split intervals"));
+  morv_distr_free(falling);
 }
 
 // The intervals from the mode, the equal-area rule, and the cut at a point of
