@@ -34,11 +34,11 @@ inline bool elliptical_shape(const MORV_DISTR *distr, const double **mu, const d
 
 inline double centred(const double *x, const double *mu, int i) { return mu ? x[i] - mu[i] : x[i]; }
 
-/* q for x; +infinity when the inverse of the covariance cannot be had */
-inline double elliptical_q(const double *x, const MORV_DISTR *distr) {
-  const double *mu, *inv;
-  if (!elliptical_shape(distr, &mu, &inv)) return kInf;
-  const int dim = distr->dim;
+/* q for x with the centre and inverse scale matrix of elliptical_shape. A
+   point far from the centre (or at infinity) gives q = +infinity, where the
+   density is 0: the form is positive, so a NaN from terms that overflowed
+   with opposite signs (inf - inf, 0 inf) stands for +infinity too. */
+inline double elliptical_q(const double *x, const double *mu, const double *inv, int dim) {
   double q = 0.0;
   for (int i = 0; i < dim; ++i) {
     const double yi = centred(x, mu, i);
@@ -50,6 +50,11 @@ inline double elliptical_q(const double *x, const MORV_DISTR *distr) {
     for (int j = 0; j < dim; ++j)
       row += inv[i * dim + j] * centred(x, mu, j);
     q += yi * row;
+  }
+  if (std::isnan(q)) {
+    for (int i = 0; i < dim; ++i)
+      if (std::isnan(centred(x, mu, i))) return q; // a NaN point stays NaN
+    return kInf;
   }
   return q;
 }
@@ -83,10 +88,12 @@ struct elliptical_family {
   double (*lnc)(const MORV_DISTR *distr);
 };
 
+/* +infinity when the inverse of the covariance cannot be had */
 template <const elliptical_family &F>
 double elliptical_logpdf(const double *x, const MORV_DISTR *distr) {
-  const double q = elliptical_q(x, distr);
-  if (q == kInf) return kInf;
+  const double *mu, *inv;
+  if (!elliptical_shape(distr, &mu, &inv)) return kInf;
+  const double q = elliptical_q(x, mu, inv, distr->dim);
   return distr->data.cvec.normconst + F.log_kernel(q, distr);
 }
 
@@ -94,7 +101,7 @@ template <const elliptical_family &F>
 int elliptical_dlogpdf(double *result, const double *x, const MORV_DISTR *distr) {
   const double *mu, *inv;
   if (!elliptical_shape(distr, &mu, &inv)) return MORV_ERR_DISTR_PARAM_DOMAIN;
-  const double factor = F.grad_factor(elliptical_q(x, distr), distr);
+  const double factor = F.grad_factor(elliptical_q(x, mu, inv, distr->dim), distr);
   for (int i = 0; i < distr->dim; ++i)
     result[i] = factor * elliptical_g(x, i, mu, inv, distr->dim);
   return MORV_OK;
@@ -108,7 +115,8 @@ double elliptical_pdlogpdf(const double *x, int coord, const MORV_DISTR *distr) 
   }
   const double *mu, *inv;
   if (!elliptical_shape(distr, &mu, &inv)) return kInf;
-  return F.grad_factor(elliptical_q(x, distr), distr) * elliptical_g(x, coord, mu, inv, distr->dim);
+  return F.grad_factor(elliptical_q(x, mu, inv, distr->dim), distr) *
+         elliptical_g(x, coord, mu, inv, distr->dim);
 }
 
 /* mode = mean (the origin without a mean) */

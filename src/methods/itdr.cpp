@@ -165,7 +165,12 @@ template <bool VERIFY> struct Draw {
         // x where the tail's hat has the area w beyond bx; with s the tangent
         // there negated, the hat is s^(1/ct)
         const double w = u - G->area_p - G->area_c;
-        if (G->ct == -0.5) {
+        if (G->ct == -1.) {
+          // the hat 1/s has the area log(s/s(bx))/(-dtfxt) beyond bx
+          const double s = -G->tail_at_bx * std::exp(-G->dtfxt * w);
+          x = G->xt + (-s - G->tfxt) / G->dtfxt;
+          y = V / s;
+        } else if (G->ct == -0.5) {
           const double r = G->dtfxt * w - 1. / G->tail_at_bx; // 1/s
           x = G->xt + (-1. / r - G->tfxt) / G->dtfxt;
           y = V * (r * r);
@@ -322,7 +327,10 @@ int tail(MORV_GEN *gen, const Local &L) {
     G->dtfxt = -ct * std::pow(fxt, ct - 1.) * L.df(G->xt);
     const auto tangent = [G](double x) { return G->tfxt + G->dtfxt * (x - G->xt); };
     const auto hat = [&](double x) { return std::pow(-tangent(x), 1. / ct); };
+    // the area of the hat up to x, up to a constant; ct = -1 (allowed on
+    // bounded domains) takes the logarithm
     const auto H = [&](double x) {
+      if (ct == -1.) return -std::log(-tangent(x)) / G->dtfxt;
       return -(ct / (ct + 1.)) * std::pow(-tangent(x), (ct + 1.) / ct) / G->dtfxt;
     };
     if (tangent(G->bx) < 0. && not_below(hat(x_far), L.f(x_far)) &&

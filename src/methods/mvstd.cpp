@@ -42,7 +42,7 @@ void mvstd_info(MORV_GEN *gen, int help) {
   _morv_distr_info_typename(gen);
   _morv_textbuf_append(info, "   dimension = %d\n", dim);
   _morv_distr_info_domain(gen);
-  _morv_textbuf_append(info, "\n");
+  _morv_textbuf_append(info, "\n\n");
   _morv_textbuf_append(
       info,
       "method: MVSTD (special generator for MultiVariate continuous STandarD distribution)\n");

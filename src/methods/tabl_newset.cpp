@@ -176,7 +176,8 @@ int morv_tabl_set_slopes(MORV_PAR *par, const double *slopes, int n_slopes) {
   double hi_prev = -kInf;
   for (int i = 0; i < n_slopes; ++i) {
     const double lo = std::min(slopes[2 * i], slopes[2 * i + 1]);
-    if (lo < hi_prev && _morv_fp_cmp(lo, hi_prev, MORV_EPSILON_100) != 0)
+    // pieces may meet within the rounding of one end, but not overlap
+    if (lo < hi_prev && _morv_fp_cmp(lo, hi_prev, MORV_EPSILON) != 0)
       return refuse_error("slopes (overlapping or not in ascending order)");
     hi_prev = std::max(slopes[2 * i], slopes[2 * i + 1]);
   }

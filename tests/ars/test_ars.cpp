@@ -727,6 +727,30 @@ TEST_F(Ars, EqualLogDensitiesAtANegativeLevelAreNoSecondPeak) {
   morv_distr_free(d);
 }
 
+// The exponential with a log-density bent upwards by 1e-10 x^2 / 2: its slopes
+// rise by less than the square root of the machine epsilon, which the log
+// scale takes for round-off (the tangents meet at the midpoint) instead of a
+// density that is not log-concave.
+double bent_expo_logpdf(double x, const MORV_DISTR *) { return -x + 0.5e-10 * x * x; }
+double bent_expo_dlogpdf(double x, const MORV_DISTR *) { return -1. + 1e-10 * x; }
+
+TEST_F(Ars, SlopesThatRiseWithinRoundOffAreNoFault) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  morv_distr_cont_set_logpdf(d, bent_expo_logpdf);
+  morv_distr_cont_set_dlogpdf(d, bent_expo_dlogpdf);
+  morv_distr_cont_set_domain(d, 0., 10.);
+  MORV_GEN *gen = make(d);
+  ASSERT_NE(gen, nullptr);
+  EXPECT_EQ(error_reports(rec), 0);
+  const double F10 = -std::expm1(-10.);
+  expect_fit(
+      draw(gen, 1000000), [F10](double x) { return -std::expm1(-x) / F10; }, 0., 10.);
+  EXPECT_EQ(error_reports(rec), 0);
+  EXPECT_NEAR(morv_ars_get_loghatarea(gen), std::log(F10), 1e-6);
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
 TEST_F(Ars, AGivenPointOutsideTheDomainIsSkipped) {
   MORV_DISTR *d = make_distr(law("beta25"));
   const double stp[] = {-1., 0.2, 0.5};

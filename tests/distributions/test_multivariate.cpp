@@ -154,6 +154,23 @@ TEST(Elliptical, ModeVolumeFlagsAndIdentifiers) {
   }
 }
 
+// Far from the centre q overflows to +infinity: the log-density is then
+// -infinity and the density 0, with and without a covariance matrix.
+TEST(Elliptical, FarFromTheCentreTheDensityVanishes) {
+  const double covar[] = {2.0, 0.5, 0.5, 1.0};
+  const double far[][2] = {{1e200, 0.0}, {-1e160, 1e160}, {kInf, 0.0}};
+  for (const Elliptical &f : families()) {
+    for (const double *c : {static_cast<const double *>(nullptr), covar}) {
+      auto d = own(f.make(2, nullptr, c));
+      ASSERT_TRUE(d) << f.name;
+      for (const auto &x : far) {
+        EXPECT_EQ(morv_distr_cvec_eval_logpdf(x, d.get()), -kInf) << f.name << " " << x[0];
+        EXPECT_EQ(morv_distr_cvec_eval_pdf(x, d.get()), 0.0) << f.name << " " << x[0];
+      }
+    }
+  }
+}
+
 // the same in dimension 1 without mean and covariance: the univariate
 // families' densities (normal, cauchy, student)
 TEST(Elliptical, DimensionOneIsTheUnivariateFamily) {

@@ -284,6 +284,41 @@ TEST(DstdExact, LogarithmicBeyondTheIntsIsTheUnboundedEnd) {
   EXPECT_EQ(morv_sample_discr(g2.get()), 1);
 }
 
+// A first trial with u = 1e-300 makes the candidate of the rejection
+// generators far larger than the largest int (v = 0.9 for the
+// ratio-of-uniforms ones, any v for zipf): it is rejected, not clipped to a
+// bound, and the generator goes on exactly as one that never saw those two
+// numbers.
+TEST(DstdExact, CandidatesBeyondTheIntsAreRejectedBeforeConversion) {
+  std::vector<double> list(997);
+  std::mt19937_64 eng(5);
+  for (double &u : list)
+    u = std::generate_canonical<double, 53>(eng);
+  std::vector<double> prefixed = {1e-300, 0.9};
+  prefixed.insert(prefixed.end(), list.begin(), list.end());
+  const double b[] = {1000, 0.5}, bm[] = {400, 0.7}, h[] = {1000, 300, 200},
+               hm[] = {1000, 700, 800}, z[] = {1.5}, zt[] = {0.5, 2.0};
+  MORV_DISTR *distrs[] = {morv_distr_binomial(b, 2),       morv_distr_binomial(bm, 2),
+                          morv_distr_hypergeometric(h, 3), morv_distr_hypergeometric(hm, 3),
+                          morv_distr_zipf(z, 1),           morv_distr_zipf(zt, 2)};
+  for (MORV_DISTR *d : distrs) {
+    auto distr = own(d);
+    SCOPED_TRACE(distr->name);
+    Fixed with(prefixed), without(list);
+    auto gen = own(dstd_gen(distr.get(), 0, with.urng));
+    auto ref = own(dstd_gen(distr.get(), 0, without.urng));
+    ASSERT_TRUE(gen && ref);
+    int left, right;
+    morv_distr_discr_get_domain(distr.get(), &left, &right);
+    for (int i = 0; i < 100; ++i) {
+      const int k = morv_sample_discr(gen.get());
+      ASSERT_GE(k, left) << i;
+      ASSERT_EQ(k, morv_sample_discr(ref.get())) << i;
+    }
+    EXPECT_EQ(with.drawn, without.drawn + 2);
+  }
+}
+
 TEST(DstdExact, LoopsWithoutProgressReportAndSwitchOff) {
   ReportRecorder rec;
   const double b[] = {1000, 0.5}, bi[] = {20, 0.1}, z[] = {1.5}, g[] = {0.5},

@@ -322,6 +322,41 @@ TEST(DiscreteFamilies, IdentifiersModesAndSums) {
   EXPECT_EQ(p[1], 0.0);
 }
 
+// A domain chosen by the caller: the mode update clips the family's mode into
+// it (logarithmic and zipf also to a right end below 1), and the sum is that
+// of the mass function over the domain, summed here term by term.
+TEST(DiscreteFamilies, ModeAndSumOnADomainChosenByTheCaller) {
+  struct Row {
+    const char *family;
+    std::vector<double> params;
+    int left, right, mode;
+  } rows[] = {
+      {"binomial", {20, 0.3}, 0, 3, 3},
+      {"binomial", {20, 0.3}, 10, 20, 10},
+      {"geometric", {0.3}, 5, 100, 5},
+      {"hypergeometric", {1000, 300, 200}, 70, 200, 70},
+      {"hypergeometric", {1000, 300, 200}, 0, 40, 40},
+      {"logarithmic", {0.5}, 3, 50, 3},
+      {"logarithmic", {0.5}, -10, 0, 0},
+      {"negativebinomial", {0.4, 2.5}, 5, 100, 5},
+      {"poisson", {7.5}, -5, 4, 4},
+      {"zipf", {1.5}, 4, 9, 4},
+      {"zipf", {1.5, 2.0}, -10, 0, 0},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(std::string(r.family) + " [" + std::to_string(r.left) + ", " +
+                 std::to_string(r.right) + "]");
+    auto d = own(make(r.family, r.params.data(), static_cast<int>(r.params.size())));
+    ASSERT_TRUE(d);
+    ASSERT_EQ(morv_distr_discr_set_domain(d.get(), r.left, r.right), MORV_OK);
+    EXPECT_EQ(morv_distr_discr_get_mode(d.get()), r.mode);
+    double sum = 0.0;
+    for (int k = r.left; k <= r.right; ++k)
+      sum += morv_distr_discr_eval_pmf(k, d.get());
+    EXPECT_NEAR(morv_distr_discr_get_pmfsum(d.get()), sum, 1e-13 * (1.0 + sum));
+  }
+}
+
 TEST(DiscreteFamilies, SumUpdateAfterTheCallerChangedTheDomain) {
   const double theta[] = {0.5};
   auto log = own(morv_distr_logarithmic(theta, 1));

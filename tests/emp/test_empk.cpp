@@ -170,6 +170,60 @@ TEST_F(Empk, VarianceCorrectionRescalesAroundTheMean) {
   EXPECT_EQ(rec.size(), 0u);
 }
 
+// Each standard kernel's variance enters the correction factor: the factor
+// of the text against the one from the kernel's variance written here, and
+// the variates against the rescaled mixture.
+TEST_F(Empk, VarianceCorrectionUsesEachKernelsVariance) {
+  const std::vector<double> x = emptest::gamma_sample(30, 12);
+  for (const Kernel &k : kernels()) {
+    SCOPED_TRACE(k.name);
+    Gen g;
+    make(g, x, [&](MORV_PAR *p) {
+      ASSERT_EQ(morv_empk_set_kernel(p, k.code), MORV_OK);
+      morv_empk_set_varcor(p, 1);
+    });
+    const Stats s = stats(x, k.alpha);
+    const double r = s.h / s.sd;
+    const double c = 1. / std::sqrt(1. + k.variance * r * r);
+    EXPECT_NEAR(emptest::info_number(g.gen, "variance correction factor = "), c, 2e-6);
+    EXPECT_GT(morvtest::ks_pvalue(
+                  routest::draw(g.gen, 100000),
+                  [&](double v) { return mixture(x, k, s.h, (v - s.mean) / c + s.mean); }),
+              1e-4);
+  }
+  EXPECT_EQ(rec.size(), 0u);
+}
+
+// A standard kernel chosen after a caller's generator replaces it: the text
+// names the standard kernel and the variates follow it.
+TEST_F(Empk, StandardKernelReplacesACallersGenerator) {
+  const std::vector<double> x = emptest::gamma_sample(30, 14);
+  MORV_DISTR *normal = morv_distr_normal(nullptr, 0);
+  MORV_GEN *kg = morv_init(morv_cstd_new(normal));
+  ASSERT_NE(kg, nullptr);
+  const Kernel &boxcar = kernels()[2];
+  Gen g;
+  make(g, x, [&](MORV_PAR *p) {
+    ASSERT_EQ(morv_empk_set_kernelgen(p, kg, 2., 0.), MORV_OK);
+    ASSERT_EQ(morv_empk_set_kernel(p, boxcar.code), MORV_OK);
+    morv_empk_set_varcor(p, 1); // the boxcar's variance is known
+  });
+  morv_free(kg);
+  morv_distr_free(normal);
+  const std::string info = morv_gen_info(g.gen, 0);
+  EXPECT_NE(info.find("   kernel type = uniform  (alpha=1.351)  [standard kernel]\n"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("   variance correction factor = "), std::string::npos) << info;
+  ASSERT_EQ(morv_empk_chg_varcor(g.gen, 0), MORV_OK);
+  const Stats s = stats(x, boxcar.alpha);
+  EXPECT_NEAR(emptest::info_number(g.gen, "window width = "), s.h, 1e-5 * s.h);
+  routest::expect_fit(
+      routest::draw(g.gen, 200000), [&](double v) { return mixture(x, boxcar, s.h, v); }, -INFINITY,
+      INFINITY);
+  EXPECT_EQ(rec.size(), 0u);
+}
+
 TEST_F(Empk, MirroringFoldsTheMassBelowZero) {
   // observations near 0: a good part of the kernel mass falls below it
   std::vector<double> x = emptest::gamma_sample(30, 9);
@@ -187,6 +241,10 @@ TEST_F(Empk, MirroringFoldsTheMassBelowZero) {
   EXPECT_NE(std::string(morv_gen_info(g.gen, 0))
                 .find("   positive random variable only; use mirroring\n"),
             std::string::npos);
+  EXPECT_NE(std::string(morv_gen_info(g.gen, 1))
+                .find("   smoothing = 1   [default]\n   positive = on\n\n"),
+            std::string::npos)
+      << morv_gen_info(g.gen, 1);
   EXPECT_EQ(rec.size(), 0u);
 }
 

@@ -136,7 +136,10 @@ TEST_F(Empl, BulkCloneAndInformation) {
   emptest::expect_clone_continues(m.gen, m.urng, 500);
 
   const std::string info = morv_gen_info(m.gen, 1);
-  EXPECT_NE(info.find("   functions = DATA  [length=30]\n"), std::string::npos) << info;
+  EXPECT_EQ(info.rfind("generator ID: EMPL.", 0), 0u) << info;
+  EXPECT_NE(info.find("\n\ndistribution:\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("   functions = DATA  [length=30]\n\nmethod: EMPL"), std::string::npos)
+      << info;
   EXPECT_NE(info.find("method: EMPL (EMPirical distribution with Linear interpolation)\n\n"),
             std::string::npos);
   EXPECT_NE(info.find("parameters: none\n"), std::string::npos);

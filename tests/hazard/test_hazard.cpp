@@ -164,8 +164,16 @@ TEST_F(Hazard, ConstantRateAcceptsEveryPoint) {
   morv_distr_free(d);
 }
 
+// 1 up to HRI's default p0 = 1 and never below 1 beyond, so the first phase
+// sees nothing wrong; but 4 on (1.5, 2.5) and 2 elsewhere: only the second
+// phase meets the rate that falls (above or below its value at X1)
+double hr_fall_above_p0(double x, const MORV_DISTR *) {
+  return x <= 1. ? 1. : (x > 1.5 && x < 2.5) ? 4. : 2.;
+}
+
 TEST_F(Hazard, VerifyReportsAHazardRateOfTheWrongShape) {
   MORV_DISTR *dec = hazard_distr(hr_dec, 0., kInf);
+  MORV_DISTR *fall = hazard_distr(hr_fall_above_p0, 0., kInf);
   MORV_DISTR *weib = hazard_distr(hr_weib2, 0.5, kInf); // HR(0) = 0 fails HRD's set-up
   const struct Row {
     const char *name;
@@ -177,6 +185,7 @@ TEST_F(Hazard, VerifyReportsAHazardRateOfTheWrongShape) {
       {"HRB bound below the rate", &kHrb, dec, 1.5, "upper bound not valid"},
       {"HRD increasing rate", &kHrd, weib, NAN, "HR not decreasing"},
       {"HRI decreasing rate", &kHri, dec, NAN, "HR not increasing"},
+      {"HRI rate falling above p0", &kHri, fall, NAN, "HR not increasing"},
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
@@ -199,6 +208,7 @@ TEST_F(Hazard, VerifyReportsAHazardRateOfTheWrongShape) {
   }
   morv_distr_free(dec);
   morv_distr_free(weib);
+  morv_distr_free(fall);
 }
 
 TEST_F(Hazard, HazardRateGivenAsText) {

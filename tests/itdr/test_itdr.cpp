@@ -3,6 +3,7 @@
 // through its log-density) with verify mode silent, given split point and
 // exponents, verify reports, bad input, setters and getters, reinitialisation
 // after a change of parameters, clone and information text.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -158,6 +159,34 @@ TEST_F(Itdr, GivenSplitPointAndExponentsSampleTheLaw) {
     EXPECT_DOUBLE_EQ(morv_itdr_get_xi(gen), r.cp < -0.5 ? 2. * r.xi : r.xi);
     EXPECT_GE(morv_itdr_get_area(gen), r.c->area);
     const Law L{r.c->name, r.c->pdf, r.c->dpdf, r.c->cdf, 0., kInf, 0., r.c->area, 1.};
+    expect_exact_and_verify_silent(gen, L, rec, morv_itdr_chg_verify);
+    morv_free(gen);
+    morv_distr_free(d);
+  }
+}
+
+// On a bounded domain the tail exponent may be -1 or below: the hat of -1 is
+// 1/(-tangent), whose area is a logarithm.
+TEST_F(Itdr, TailExponentsDownFromMinusOneOnABoundedDomain) {
+  const double right = 0.6;
+  const auto cdf = [](double x) {
+    return std::erf(std::sqrt(std::clamp(x, 0., 0.6))) / std::erf(std::sqrt(0.6));
+  };
+  for (double ct : {-1., -1.5}) {
+    SCOPED_TRACE(ct);
+    MORV_DISTR *d = make(G05);
+    morv_distr_cont_set_domain(d, 0., right);
+    morv_distr_cont_set_mode(d, 0.);
+    morv_distr_cont_set_pdfarea(d, std::sqrt(M_PI) * std::erf(std::sqrt(right)));
+    MORV_PAR *p = itdr_par(d, urng);
+    ASSERT_EQ(morv_itdr_set_ct(p, ct), MORV_OK);
+    MORV_GEN *gen = morv_init(p);
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(morv_itdr_get_ct(gen), ct);
+    EXPECT_TRUE(std::isfinite(morv_itdr_get_area(gen)));
+    EXPECT_GE(morv_itdr_get_area(gen), std::sqrt(M_PI) * std::erf(std::sqrt(right)));
+    EXPECT_GT(ITDR_GEN(gen)->area_t, 0.);
+    const Law L{"gamma05_bounded", G05.pdf, G05.dpdf, cdf, 0., right, 0., 1., 1.};
     expect_exact_and_verify_silent(gen, L, rec, morv_itdr_chg_verify);
     morv_free(gen);
     morv_distr_free(d);

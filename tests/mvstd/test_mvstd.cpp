@@ -395,7 +395,8 @@ TEST(MvstdInfo, DimensionThree) {
   EXPECT_NE(text.find("   name      = multinormal  [MORVEL standard distribution]\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("   dimension = 3\n   domain    = (-inf,inf)^3  [unbounded]\n\n"
+  // the domain line ends with its own line end, then come two more
+  EXPECT_NE(text.find("   dimension = 3\n   domain    = (-inf,inf)^3  [unbounded]\n\n\n"
                       "method: MVSTD (special generator for MultiVariate continuous STandarD "
                       "distribution)\n\nperformance characteristics:\n   E [#urn] = "),
             std::string::npos)

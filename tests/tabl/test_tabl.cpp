@@ -239,6 +239,8 @@ TEST_F(Tabl, SettersRefuseBadValues) {
   const double unbounded[] = {0., -kInf, 0., 1.};   // first end infinite
   const double unbounded_r[] = {0., -1., 0., kInf}; // last end infinite
   const double decreasing_pts[] = {1., 0.5};
+  // the second piece starts 1e-14 (relative) inside the first: beyond rounding
+  const double tiny_overlap[] = {0., 1., 1. - 1e-14, 2.};
   struct Row {
     const char *what;
     std::function<int(MORV_PAR *)> call;
@@ -268,6 +270,8 @@ TEST_F(Tabl, SettersRefuseBadValues) {
        "number of slopes <= 0", "error"},
       {"slopes_overlap", [&](MORV_PAR *p) { return morv_tabl_set_slopes(p, bad_order, 2); },
        "slopes (overlapping or not in ascending order)", "error"},
+      {"slopes_tiny_overlap", [&](MORV_PAR *p) { return morv_tabl_set_slopes(p, tiny_overlap, 2); },
+       "slopes (overlapping or not in ascending order)", "error"},
       {"slopes_unbounded", [&](MORV_PAR *p) { return morv_tabl_set_slopes(p, unbounded, 2); },
        "slopes must be bounded", "error"},
       {"slopes_unbounded_right",
@@ -291,8 +295,13 @@ TEST_F(Tabl, SettersRefuseBadValues) {
     EXPECT_EQ(r.call(nullptr), MORV_ERR_NULL_POINTER);
     morv_par_free(par);
   }
-  // an invalid split mode leaves no split mode set
+  // pieces that meet within the rounding of one end are accepted
   MORV_PAR *par = morv_tabl_new(normal);
+  const double meeting[] = {0., 1., std::nextafter(1., 0.), 2.};
+  EXPECT_EQ(morv_tabl_set_slopes(par, meeting, 2), MORV_OK);
+  morv_par_free(par);
+  // an invalid split mode leaves no split mode set
+  par = morv_tabl_new(normal);
   morv_tabl_set_variant_splitmode(par, 7);
   EXPECT_EQ(par->variant & MORV_TABL_VARMASK_SPLIT, 0u);
   EXPECT_EQ(par->variant,
@@ -350,6 +359,19 @@ TEST_F(Tabl, SetUpFailuresGiveNoGenerator) {
   EXPECT_EQ(init(par), nullptr);
   EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PDF(x) overflow"));
   morv_distr_free(pole);
+
+  // a slope given the wrong way round: its hat is the density at the end where
+  // it is smallest, and the first split finds the density above it
+  MORV_DISTR *falling = make_distr(sources()[2]);
+  const double reversed[] = {5., 0.};
+  par = morv_tabl_new(falling);
+  morv_tabl_set_slopes(par, reversed, 1);
+  rec.clear();
+  EXPECT_EQ(init(par), nullptr);
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PDF discontinuous or slope not monotone"));
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_DATA, "PDF not monotone in slope"));
+  EXPECT_TRUE(rec.has(MORV_ERR_GEN_CONDITION, "Cannot split intervals"));
+  morv_distr_free(falling);
 }
 
 // The intervals from the mode, the equal-area rule, and the cut at a point of
@@ -396,6 +418,71 @@ TEST_F(Tabl, IntervalsFromTheModeAndTheEqualAreaRule) {
     EXPECT_LE(iv->A_hat, 0.1 * (1 + 1e-12));
   morv_free(gen);
   morv_distr_free(expo);
+}
+
+// The limit of the number of intervals ends the equal-area rule and DARS with
+// their reports; the hat then stays as it is and still gives the exact law.
+TEST_F(Tabl, TheIntervalLimitEndsEachSplitPhase) {
+  const Source &S = sources()[3]; // beta(2,5) from four points: five intervals
+  MORV_DISTR *beta = make_distr(S);
+  struct Row {
+    const char *phase;
+    bool ear;
+    std::vector<std::pair<int, const char *>> warnings;
+  } rows[] = {
+      {"equal-area rule",
+       true,
+       {{MORV_ERR_GEN_DATA, "split A stopped, maximal number of intervals reached."}}},
+      {"DARS",
+       false,
+       {{MORV_ERR_GENERIC, "DARS aborted: maximum number of intervals exceeded."},
+        {MORV_ERR_GENERIC, "hat/squeeze ratio too small."}}},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.phase);
+    MORV_PAR *par = make_par(beta, S);
+    morv_tabl_set_max_intervals(par, 8);
+    morv_tabl_set_useear(par, r.ear);
+    morv_tabl_set_usedars(par, !r.ear);
+    rec.clear();
+    MORV_GEN *gen = init(par);
+    ASSERT_NE(gen, nullptr);
+    for (const auto &[code, reason] : r.warnings)
+      EXPECT_TRUE(rec.has(code, reason)) << reason;
+    EXPECT_EQ(morv_tabl_get_n_intervals(gen), 8);
+    EXPECT_LT(morv_tabl_get_sqhratio(gen), 0.9);
+    EXPECT_GE(morv_tabl_get_hatarea(gen), S.area * (1 - 1e-12));
+    rec.clear();
+    expect_fit(draw(gen, 1000000), S.cdf, S.left, S.right);
+    EXPECT_EQ(error_reports(rec), 0);
+    EXPECT_EQ(morv_tabl_get_n_intervals(gen), 8); // no split beyond the limit
+    morv_free(gen);
+  }
+  morv_distr_free(beta);
+}
+
+// Without a known area below the density the equal-area rule works with the
+// default area 1, after a warning (here the area is 2).
+TEST_F(Tabl, AnUnknownAreaIsReportedAndTheDefaultUsed) {
+  const Source &S = sources()[3];
+  MORV_DISTR *beta = morv_distr_cont_new();
+  morv_distr_cont_set_pdf(
+      beta, [](double x, const MORV_DISTR *d) { return 2. * tdrtest::beta25_pdf(x, d); });
+  morv_distr_cont_set_domain(beta, S.left, S.right);
+  MORV_PAR *par = make_par(beta, S);
+  rec.clear();
+  MORV_GEN *gen = init(par);
+  ASSERT_NE(gen, nullptr);
+  bool reported = false;
+  for (const auto &r : rec.reports())
+    reported |= r.type == "warning" && r.code == MORV_ERR_DISTR_INCOMPLETE &&
+                r.reason == "area below PDF, use default instead" && r.objid == "TABL";
+  EXPECT_TRUE(reported);
+  for (const morv_tabl_interval *iv = TABL_GEN(gen)->intervals; iv; iv = iv->next)
+    EXPECT_LE(iv->A_hat, 0.1 * (1 + 1e-12));
+  expect_fit(draw(gen, 1000000), S.cdf, S.left, S.right);
+  morv_free(gen);
+  morv_distr_free(beta);
 }
 
 // Slopes given the wrong way round contradict the density: verify reports
