@@ -981,8 +981,14 @@ inline constexpr method<parameters, &morv_nrou_new> nrou{};
 inline constexpr method<parameters, &morv_srou_new> srou{};
 /** Simple universal rejection (morv_ssr_new()). */
 inline constexpr method<parameters, &morv_ssr_new> ssr{};
+/** Table method for piecewise monotone densities (morv_tabl_new()). */
+inline constexpr method<parameters, &morv_tabl_new> tabl{};
 /** Transformed density rejection (morv_tdr_new()). */
 inline constexpr method<tdr_parameters, &morv_tdr_new> tdr{};
+/** Transformed density rejection with three points (morv_utdr_new()). */
+inline constexpr method<parameters, &morv_utdr_new> utdr{};
+/** Inverse transformed density rejection for a pole (morv_itdr_new()). */
+inline constexpr method<parameters, &morv_itdr_new> itdr{};
 
 /** A generator object (MORV_GEN), owned. */
 class generator {

@@ -45,7 +45,8 @@ void setup(MORV_GEN *gen) {
     gp[Q] = q;
     gp[NP] = np;
     gp[F0] = std::exp(n * std::log1p(-par));
-    gi[B] = static_cast<int>(std::min(n, std::floor(10.0 * std::sqrt(np * q) + np)));
+    gi[B] = static_cast<int>(
+        std::min(n, std::max(kChopDownMinBound, std::floor(10.0 * std::sqrt(np * q) + np))));
     return;
   }
   const double a = np + 0.5, c = std::sqrt(2.0 * a * q), r = par / q, lr = std::log(r);

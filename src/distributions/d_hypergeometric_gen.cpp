@@ -36,8 +36,9 @@ void setup(MORV_GEN *gen) {
   gi[M] = static_cast<int>(m);
   gi[HALF_N] = static_cast<int>(N2);
   if (m < 5.0) {
-    gi[B] =
-        static_cast<int>(std::min(o, std::floor(B_ + 10.0 * std::sqrt((1.0 - np / N) * B_ * C_))));
+    gi[B] = static_cast<int>(
+        std::min(o, std::max(kChopDownMinBound,
+                             std::floor(B_ + 10.0 * std::sqrt((1.0 - np / N) * B_ * C_)))));
     gp[F0] = std::exp(lgam(N - np + 1.0) + lgam(N - Mp + 1.0) - lgam(k2 + 1.0) - lgam(N + 1.0));
     return;
   }

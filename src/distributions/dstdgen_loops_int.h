@@ -10,6 +10,13 @@
 
 namespace {
 
+/* The bound of the sequential search below is the mean plus 10 standard
+   deviations, but never below this: for means near 0 those 10 standard
+   deviations do not reach 1, and a bound of 0 would never let a value other
+   than 0 out (probability up to 1 % of the law). The searches run for means
+   below about 5, where the mass beyond 40 is below 1e-22. */
+constexpr double kChopDownMinBound = 40.0;
+
 /* Sequential search from 0 with the probabilities f(0) = f0 and f(k) = f(k-1)
    ratio(k): a search that passes the bound b starts again with a new
    uniform number. -1 when no search ended inside the bound (after a report,

@@ -43,9 +43,7 @@ void report_violation(MORV_GEN *gen, const char *reason, double x, double fx, do
 template <bool VERIFY> struct Draw {
   static constexpr size_t least = 2;
   template <typename M, typename A> static double draw(MORV_GEN *gen, M &urng, A &) {
-    // a local copy: the calls of the loop cannot change it, so it stays in registers
-    const morv_utdr_gen G_ = *UTDR_GEN(gen);
-    const morv_utdr_gen *G = &G_;
+    const morv_utdr_gen *G = UTDR_GEN(gen);
     const morv_distr_cont &D = gen->distr->data.cont;
     const double m = D.mode, lo = D.domain[0], hi = D.domain[1];
     for (long trial = 0; trial < MORV_ROU_MAX_TRIALS; ++trial) {
@@ -67,15 +65,10 @@ template <bool VERIFY> struct Draw {
       // a point rounded beyond the domain, or to infinity where the hat
       // vanishes, is no candidate
       if (!(x >= lo && x <= hi) || !std::isfinite(x)) continue;
-      bool in_squeeze = false;
-      double q = 0.;
-      if (m <= x && x <= G->design_r) {
-        q = G->t_mode - (m - x) * G->sq_slope_r;
-        in_squeeze = true;
-      } else if (G->design_l <= x && x < m) {
-        q = G->t_mode - (m - x) * G->sq_slope_l;
-        in_squeeze = true;
-      }
+      // the squeeze: the chord of the transformed density from the mode to
+      // the design point on the side of x (design_l <= m <= design_r)
+      const bool in_squeeze = (G->design_l <= x) & (x <= G->design_r);
+      const double q = G->t_mode - (m - x) * (x >= m ? G->sq_slope_r : G->sq_slope_l);
       if (VERIFY) {
         const double fx = pdf(gen, x);
         const double squeeze = in_squeeze ? 1. / (q * q) : 0.;
@@ -85,7 +78,7 @@ template <bool VERIFY> struct Draw {
         if (_morv_rou_accept(V * hat, fx)) return x;
         continue;
       }
-      if (in_squeeze && q * q * V * hat <= 1.) return x;
+      if (in_squeeze & (q * q * V * hat <= 1.)) return x;
       if (_morv_rou_accept(V * hat, pdf(gen, x))) return x;
     }
     return _morv_rou_too_many_trials(gen);

@@ -117,6 +117,45 @@ TEST(CppSampling, SameVariatesAsTheCCalls) {
   morv_urng_free(cu);
 }
 
+// TABL, UTDR and ITDR through the wrapper: the numbers of the C calls.
+TEST(CppSampling, TablUtdrItdrGiveTheNumbersOfTheCCalls) {
+  constexpr int kN = 500;
+  using Make = morvel::parameters (*)(const morvel::distribution &);
+  struct Case {
+    MORV_PAR *(*c_new)(const MORV_DISTR *);
+    Make cpp_new;
+    double shape; // of a gamma law: a pole at 0 for ITDR
+  };
+  const Case cases[] = {
+      {morv_tabl_new, [](const morvel::distribution &d) { return morvel::tabl(d); }, 3.0},
+      {morv_utdr_new, [](const morvel::distribution &d) { return morvel::utdr(d); }, 3.0},
+      {morv_itdr_new, [](const morvel::distribution &d) { return morvel::itdr(d); }, 0.5},
+  };
+  for (const Case &c : cases) {
+    std::mt19937_64 c_engine(77);
+    MORV_URNG *cu = morv_urng_new(mt_unit, &c_engine);
+    MORV_DISTR *cd = morv_distr_gamma(&c.shape, 1);
+    MORV_PAR *cp = c.c_new(cd);
+    morv_set_urng(cp, cu);
+    MORV_GEN *cg = morv_init(cp);
+    ASSERT_NE(cg, nullptr);
+    std::vector<double> want(kN);
+    for (double &v : want)
+      v = morv_sample_cont(cg);
+
+    morvel::urng u = morvel::urng::from(std::mt19937_64(77));
+    const morvel::distribution d = morvel::gamma(c.shape);
+    morvel::generator g = c.cpp_new(d).use_urng(u).init();
+    std::vector<double> got(kN);
+    for (double &v : got)
+      v = g();
+    EXPECT_EQ(got, want);
+    morv_free(cg);
+    morv_distr_free(cd);
+    morv_urng_free(cu);
+  }
+}
+
 TEST(CppSampling, NormalByTdrPassesGoodnessOfFit) {
   morvel::urng u = morvel::urng::from(std::mt19937_64(5));
   morvel::generator g = morvel::tdr(morvel::normal(0.0, 1.0)).use_urng(u).init();
