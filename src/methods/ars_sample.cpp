@@ -1,5 +1,6 @@
 // ARS sampling, with and without checks, and the refinement of the hat at
 // rejected points.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -108,6 +109,13 @@ int improve_hat(MORV_GEN *gen, iv_t *L, double x, double lx) {
   return MORV_OK;
 }
 
+// The round-off of a line a + b on the log scale: far from its point a
+// tangent or secant is the difference of two large terms, and its error is
+// relative to them, not to the result.
+inline double line_roundoff(double a, double b) {
+  return kEps100 * std::max(std::fabs(a), std::fabs(b));
+}
+
 // One sampler for both modes: CHECK compares the density with hat and squeeze
 // at every point.
 template <bool CHECK> double sample(MORV_GEN *gen) {
@@ -136,9 +144,11 @@ template <bool CHECK> double sample(MORV_GEN *gen) {
       lx = logpdf(gen, X);
       if (!inside)
         _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
-      if (_morv_fp_cmp(lx, loghat, kEps100) > 0)
+      if (_morv_fp_cmp(lx, loghat, kEps100) > 0 &&
+          lx - loghat > line_roundoff(P->logfx, P->dlogfx * (X - P->x)))
         _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF > hat. Not log-concave!");
-      if (_morv_fp_cmp(lx, logsq, kEps100) < 0)
+      if (_morv_fp_cmp(lx, logsq, kEps100) < 0 &&
+          logsq - lx > line_roundoff(L->logfx, L->sq * (X - L->x)))
         _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF < squeeze. Not log-concave!");
     }
     const double logV = logu + loghat;

@@ -781,8 +781,10 @@ TEST_F(Ars, AHatPieceFromAPointWhoseDensityUnderflowsIsSampled) {
   MORV_GEN *gen = morv_init(par);
   ASSERT_NE(gen, nullptr);
   ASSERT_EQ(ARS_GEN(gen)->n_intervals, ARS_GEN(gen)->max_intervals);
-  expect_fit(draw(gen, 1000000), cliff_cdf, -kInf, 100.);
-  EXPECT_EQ(error_reports(rec), 0);
+  // verify mode too: the hat there is the tangent at 80, the difference of
+  // two terms of about 800, and equals the density up to their round-off
+  const routest::Law law{"cliff", nullptr, nullptr, cliff_cdf, -kInf, 100., 0., 1., 1.};
+  routest::expect_exact_and_verify_silent(gen, law, rec, morv_ars_chg_verify);
   // the inverse of the hat's distribution function there too
   const double x = morv_ars_eval_invcdfhat(gen, 0.95);
   EXPECT_TRUE(std::isfinite(x) && x > 0.01) << x;
