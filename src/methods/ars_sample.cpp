@@ -1,5 +1,6 @@
 // ARS sampling, with and without checks, and the refinement of the hat at
 // rejected points.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -108,6 +109,13 @@ int improve_hat(MORV_GEN *gen, iv_t *L, double x, double lx) {
   return MORV_OK;
 }
 
+// The round-off of a line a + b on the log scale: far from its point a
+// tangent or secant is the difference of two large terms, and its error is
+// relative to them, not to the result.
+inline double line_roundoff(double a, double b) {
+  return kEps100 * std::max(std::fabs(a), std::fabs(b));
+}
+
 // One sampler for both modes: CHECK compares the density with hat and squeeze
 // at every point.
 template <bool CHECK> double sample(MORV_GEN *gen) {
@@ -136,9 +144,11 @@ template <bool CHECK> double sample(MORV_GEN *gen) {
       lx = logpdf(gen, X);
       if (!inside)
         _morv_warning(gen->genid, MORV_ERR_SHOULD_NOT_HAPPEN, "generated point out of domain");
-      if (_morv_fp_cmp(lx, loghat, kEps100) > 0)
+      if (_morv_fp_cmp(lx, loghat, kEps100) > 0 &&
+          lx - loghat > line_roundoff(P->logfx, P->dlogfx * (X - P->x)))
         _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF > hat. Not log-concave!");
-      if (_morv_fp_cmp(lx, logsq, kEps100) < 0)
+      if (_morv_fp_cmp(lx, logsq, kEps100) < 0 &&
+          logsq - lx > line_roundoff(L->logfx, L->sq * (X - L->x)))
         _morv_warning(gen->genid, MORV_ERR_GEN_CONDITION, "PDF < squeeze. Not log-concave!");
     }
     const double logV = logu + loghat;
@@ -162,6 +172,24 @@ template <bool CHECK> double sample(MORV_GEN *gen) {
   return too_many_rejections(gen);
 }
 
+// The point of a hat piece whose density at P.x underflows on the scale of
+// the areas, so that neither the scaled density h nor V / h is representable,
+// although the piece's area is not negligible (a steep tangent from far out in
+// a tail): log(1 + t), t = dlogfx V / h, from the logarithms.
+[[gnu::cold, gnu::noinline]] double underflowed_piece(const morv_ars_gen *G, const iv_t *P,
+                                                      double V) {
+  const double k = P->dlogfx;
+  if (V == 0.) return P->x;
+  const double lh = P->logfx - G->logA_max; // log h
+  if (k == 0.) return P->x + V * std::exp(-lh);
+  const double kV = k * V;
+  const double lt = std::log(std::fabs(kV)) - lh; // log |t|
+  if (kV > 0. && lt > 700.) return P->x + (lt + std::log1p(std::exp(-lt))) / k;
+  const double t = std::copysign(std::exp(lt), kV);
+  if (std::fabs(t) > 1.e-6) return P->x + std::log1p(t) / k;
+  return P->x + (t / k) * (1. - t / 2. + t * t / 3.);
+}
+
 } // namespace
 
 extern "C" {
@@ -177,6 +205,7 @@ double _morv_ars_hat_point(const MORV_GEN *gen, double U, iv_t **interval, const
   V += right ? 0. : L->A_hat;
   *interval = L;
   *piece = P;
+  if (__builtin_expect(!(P->inv_hx < kInf), 0)) return underflowed_piece(G, P, V);
   const double Vh = V * P->inv_hx; // V / h, h the hat at P.x
   if (P->dlogfx == 0.) return P->x + Vh;
   const double t = P->dlogfx * Vh;

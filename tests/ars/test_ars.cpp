@@ -751,6 +751,47 @@ TEST_F(Ars, SlopesThatRiseWithinRoundOffAreNoFault) {
   morv_distr_free(d);
 }
 
+// Rising with slope 1 up to 0, flat on [0, 0.01], falling with slope -10
+// after it, on (-inf, 100]: a construction point at 80 has a density of
+// e^-800, which underflows on the scale of the areas, while its tangent
+// carries the hat from 0.01 on, a tenth of the area.
+double cliff_logpdf(double x, const MORV_DISTR *) {
+  return x < 0. ? x : (x <= 0.01 ? 0. : -10. * (x - 0.01));
+}
+double cliff_dlogpdf(double x, const MORV_DISTR *) { return x < 0. ? 1. : (x < 0.01 ? 0. : -10.); }
+double cliff_cdf(double x) {
+  const double Z = 1.01 + 0.1 * (1. - std::exp(-10. * 99.99));
+  if (x < 0.) return std::exp(x) / Z;
+  if (x <= 0.01) return (1. + x) / Z;
+  return std::min(1., (1.01 + 0.1 * (1. - std::exp(-10. * (x - 0.01)))) / Z);
+}
+
+TEST_F(Ars, AHatPieceFromAPointWhoseDensityUnderflowsIsSampled) {
+  MORV_DISTR *d = morv_distr_cont_new();
+  morv_distr_cont_set_logpdf(d, cliff_logpdf);
+  morv_distr_cont_set_dlogpdf(d, cliff_dlogpdf);
+  morv_distr_cont_set_domain(d, -kInf, 100.);
+  // no splitting: the points 0 and 80, and the one set-up adds at -1 to bound
+  // the hat, make as many intervals as allowed
+  const double stp[] = {0., 80.};
+  MORV_PAR *par = morv_ars_new(d);
+  morv_set_urng(par, urng);
+  morv_ars_set_cpoints(par, 2, stp);
+  morv_ars_set_max_intervals(par, 1);
+  MORV_GEN *gen = morv_init(par);
+  ASSERT_NE(gen, nullptr);
+  ASSERT_EQ(ARS_GEN(gen)->n_intervals, ARS_GEN(gen)->max_intervals);
+  // verify mode too: the hat there is the tangent at 80, the difference of
+  // two terms of about 800, and equals the density up to their round-off
+  const routest::Law law{"cliff", nullptr, nullptr, cliff_cdf, -kInf, 100., 0., 1., 1.};
+  routest::expect_exact_and_verify_silent(gen, law, rec, morv_ars_chg_verify);
+  // the inverse of the hat's distribution function there too
+  const double x = morv_ars_eval_invcdfhat(gen, 0.95);
+  EXPECT_TRUE(std::isfinite(x) && x > 0.01) << x;
+  morv_free(gen);
+  morv_distr_free(d);
+}
+
 TEST_F(Ars, AGivenPointOutsideTheDomainIsSkipped) {
   MORV_DISTR *d = make_distr(law("beta25"));
   const double stp[] = {-1., 0.2, 0.5};
