@@ -99,8 +99,19 @@ double dpdf(double x, const MORV_DISTR *distr) {
   return 0.0;
 }
 
+// Degrees of freedom beyond which chi-square(nu)/nu is 1 to double precision
+// (its standard deviation is sqrt(2/nu)): there the law is its limit, whose
+// distribution function is an incomplete gamma function, while the incomplete
+// beta function of the general case breaks down.
+constexpr double kLimitDof = 1e35;
+
 double cdf(double x, const MORV_DISTR *distr) {
   if (x <= 0.0) return 0.0;
+  const bool limit1 = NU1 > kLimitDof, limit2 = NU2 > kLimitDof;
+  if (limit1 && limit2) return x < 1.0 ? 0.0 : (x == 1.0 ? 0.5 : 1.0); // all mass at 1
+  // nu2 / chi-square(nu2) <= x, chi-square(nu1) / nu1 <= x
+  if (limit1) return _morv_special_gamma_q(0.5 * NU2, 0.5 * NU2 / x);
+  if (limit2) return _morv_special_gamma_p(0.5 * NU1, 0.5 * NU1 * x);
   const double b = NU1 * x;
   if (b > NU2) return 1. - _morv_special_beta_inc(0.5 * NU2, 0.5 * NU1, NU2 / (b + NU2));
   return _morv_special_beta_inc(0.5 * NU1, 0.5 * NU2, b / (b + NU2));

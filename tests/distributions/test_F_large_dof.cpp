@@ -88,6 +88,32 @@ TEST(FLargeDof, DensityTendsToTheExactLimits) {
   EXPECT_EQ(rec.size(), 0u);
 }
 
+// Beyond 1e35 degrees of freedom the distribution function is that of the
+// limit law; closed forms for even degrees of freedom on the other side.
+TEST(FLargeDof, DistributionFunctionOfTheLimitLaws) {
+  ReportRecorder rec;
+  MORV_DISTR *inv = F(1e300, 6), *chi = F(4, 1e300), *one = F(1e300, 1e300);
+  for (double x : {0.05, 0.3, 0.75, 3.0, 100.0}) {
+    const double t = 3. / x; // P(chi-square(6) >= 6/x)
+    const double want_inv = std::exp(-t) * (1. + t + 0.5 * t * t);
+    // P(chi-square(4) <= 4x) = 1 - exp(-y)(1 + y) = exp(-y) (y^2/2! + y^3/3! + ...), y = 2x
+    const double y = 2. * x;
+    double want_chi = 0., term = y;
+    for (int k = 2; k < 400; ++k)
+      want_chi += (term *= y / k);
+    want_chi *= std::exp(-y);
+    EXPECT_NEAR(morv_distr_cont_eval_cdf(x, inv), want_inv, 1e-14 * want_inv) << x;
+    EXPECT_NEAR(morv_distr_cont_eval_cdf(x, chi), want_chi, 1e-14 * want_chi) << x;
+  }
+  EXPECT_EQ(morv_distr_cont_eval_cdf(1e300, inv), 1.0);
+  EXPECT_EQ(morv_distr_cont_eval_cdf(1e-300, chi), 0.0);
+  EXPECT_EQ(morv_distr_cont_eval_cdf(0.999, one), 0.0);
+  EXPECT_EQ(morv_distr_cont_eval_cdf(1.001, one), 1.0);
+  for (MORV_DISTR *d : {inv, chi, one})
+    morv_distr_free(d);
+  EXPECT_EQ(rec.size(), 0u);
+}
+
 TEST(FLargeDof, ModeAndValuesAtZero) {
   ReportRecorder rec;
   struct Case {
