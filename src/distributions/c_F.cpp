@@ -61,6 +61,9 @@ double logpdf_saddle(double x, const MORV_DISTR *distr) {
 // At x = 0 the functions take their limits from the right.
 double logpdf(double x, const MORV_DISTR *distr) {
   if (x > 0.0) {
+    // degrees of freedom whose half underflows to 0 (the smallest denormal):
+    // a density below every double; the forms below would give NaN
+    if (!(0.5 * NU1 > 0.0 && 0.5 * NU2 > 0.0)) return -kInf;
     if (!direct(distr)) return logpdf_saddle(x, distr);
     return (0.5 * NU1 - 1.) * std::log(x) - 0.5 * (NU1 + NU2) * std::log1p(NU1 * x / NU2) - LNC;
   }
@@ -76,7 +79,9 @@ double pdf(double x, const MORV_DISTR *distr) {
 
 double dlogpdf(double x, const MORV_DISTR *distr) {
   if (x > 0.0) {
-    if (direct(distr) || NU1 <= 2.0)
+    // (the second form also where nu2/2 underflows to 0, which the first
+    // turns into infinity / infinity)
+    if ((direct(distr) || NU1 <= 2.0) && 0.5 * NU2 > 0.0)
       return (0.5 * NU1 - 1.) / x - 0.5 * NU1 * (NU1 + NU2) / NU2 / (1. + NU1 * x / NU2);
     // (a - 1)/x - (a + b)/(x + b/a) with its two large terms cancelled by
     // hand: (g (1 - x) - g/a - x/e) / x with e = x + b/a and g = b/e <= a

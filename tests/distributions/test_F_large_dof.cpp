@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <morvel.h>
@@ -128,6 +129,15 @@ TEST(FLargeDof, ModeAndValuesAtZero) {
     ASSERT_NE(d, nullptr);
     EXPECT_NEAR(morv_distr_cont_get_mode(d), c.mode, 1e-15 * c.mode) << c.nu1 << " " << c.nu2;
     morv_distr_free(d);
+  }
+  // half of the smallest degrees of freedom is 0: no density, never NaN
+  for (const auto &[nu1, nu2] :
+       {std::pair{5e-324, 1e300}, {1e300, 5e-324}, {200., 5e-324}, {5e-324, 6.}, {4., 5e-324}}) {
+    MORV_DISTR *z = F(nu1, nu2);
+    EXPECT_EQ(morv_distr_cont_eval_logpdf(1.0, z), -INFINITY) << nu1 << " " << nu2;
+    EXPECT_EQ(morv_distr_cont_eval_pdf(1.0, z), 0.0) << nu1 << " " << nu2;
+    EXPECT_FALSE(std::isnan(morv_distr_cont_eval_dlogpdf(1.0, z))) << nu1 << " " << nu2;
+    morv_distr_free(z);
   }
   // nu1 = 2: density 1 and log-derivative -(nu2 + 2)/nu2 at 0 for any nu2
   MORV_DISTR *d = F(2, 1e300);
