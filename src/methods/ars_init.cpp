@@ -366,12 +366,6 @@ int make_hat(MORV_GEN *gen) {
 
 bool hat_is_sound(const morv_ars_gen *G) { return G->A_total > 0. && std::isfinite(G->A_total); }
 
-double *copy_array(const double *src, int n) {
-  auto *dst = static_cast<double *>(_morv_alloc(sizeof(double) * std::max(n, 1)));
-  if (n > 0) memcpy(dst, src, sizeof(double) * n);
-  return dst;
-}
-
 void no_search(morv_ars_gen *G) {
   G->search_A_cum = nullptr;
   G->search_iv = nullptr;
@@ -407,7 +401,7 @@ MORV_GEN *_morv_ars_init(MORV_PAR *par) {
   G->max_intervals = static_cast<int>(std::min<long long>(
       std::max<long long>(P->max_intervals, 2LL * P->n_starting_cpoints), INT_MAX));
   G->starting_cpoints =
-      P->starting_cpoints ? copy_array(P->starting_cpoints, P->n_starting_cpoints) : nullptr;
+      _morv_distr_dup_array(P->starting_cpoints, static_cast<size_t>(P->n_starting_cpoints));
   G->percentiles = nullptr;
   G->n_percentiles = 0;
   if (par->set & MORV_ARS_SET_N_PERCENTILES)
@@ -483,21 +477,10 @@ MORV_GEN *_morv_ars_clone(const MORV_GEN *gen) {
   MORV_GEN *clone = _morv_gen_clone_common(gen, kName);
   const morv_ars_gen *G = ARS_GEN(gen);
   morv_ars_gen *C = ARS_GEN(clone);
-  C->intervals = nullptr;
-  iv_t *last = nullptr;
-  for (const iv_t *iv = G->intervals; iv; iv = iv->next) {
-    auto *copy = static_cast<iv_t *>(_morv_alloc(sizeof(iv_t)));
-    memcpy(static_cast<void *>(copy), iv, sizeof(iv_t));
-    copy->next = nullptr;
-    if (last)
-      last->next = copy;
-    else
-      C->intervals = copy;
-    last = copy;
-  }
+  C->intervals = _morv_copy_list(G->intervals);
   C->starting_cpoints =
-      G->starting_cpoints ? copy_array(G->starting_cpoints, G->n_starting_cpoints) : nullptr;
-  C->percentiles = G->percentiles ? copy_array(G->percentiles, G->n_percentiles) : nullptr;
+      _morv_distr_dup_array(G->starting_cpoints, static_cast<size_t>(G->n_starting_cpoints));
+  C->percentiles = _morv_distr_dup_array(G->percentiles, static_cast<size_t>(G->n_percentiles));
   no_search(C); // the copy builds its own
   if (C->intervals) _morv_ars_make_area_table(clone);
   return clone;

@@ -118,12 +118,6 @@ void choose_sampler(MORV_GEN *gen) {
       (gen->variant == NINV_VARIANT_NEWTON) ? _morv_ninv_sample_newton : _morv_ninv_sample_regula;
 }
 
-double *copy_array(const double *src, int n) {
-  auto *dst = static_cast<double *>(_morv_alloc(sizeof(double) * n));
-  memcpy(dst, src, sizeof(double) * n);
-  return dst;
-}
-
 } // namespace
 
 extern "C" {
@@ -456,8 +450,8 @@ MORV_GEN *_morv_ninv_clone(const MORV_GEN *gen) {
   const morv_ninv_gen *G = NINV_GEN(gen);
   morv_ninv_gen *C = NINV_GEN(clone);
   if (G->x_table) {
-    C->x_table = copy_array(G->x_table, G->table_size);
-    C->cdf_table = copy_array(G->cdf_table, G->table_size);
+    C->x_table = _morv_distr_dup_array(G->x_table, static_cast<size_t>(G->table_size));
+    C->cdf_table = _morv_distr_dup_array(G->cdf_table, static_cast<size_t>(G->table_size));
   }
   return clone;
 }

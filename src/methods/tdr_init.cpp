@@ -806,12 +806,6 @@ void no_tables(morv_tdr_gen *G) {
   G->rows_capacity = 0;
 }
 
-double *copy_array(const double *src, int n) {
-  auto *dst = static_cast<double *>(_morv_alloc(sizeof(double) * std::max(n, 1)));
-  if (n > 0) memcpy(dst, src, sizeof(double) * n);
-  return dst;
-}
-
 } // namespace
 
 extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
@@ -879,7 +873,7 @@ extern "C" MORV_GEN *_morv_tdr_init(MORV_PAR *par) {
   _morv_tdr_set_coordinates(gen, 1);
   if (G->mapped) G->center = 0.; // loc is the center, kept inside the domain
   G->starting_cpoints =
-      P->starting_cpoints ? copy_array(P->starting_cpoints, P->n_starting_cpoints) : nullptr;
+      _morv_distr_dup_array(P->starting_cpoints, static_cast<size_t>(P->n_starting_cpoints));
   if (G->mapped && G->starting_cpoints)
     for (int i = 0; i < G->n_starting_cpoints; ++i)
       G->starting_cpoints[i] = _morv_tdr_to_y(gen, G->starting_cpoints[i]);
@@ -1065,22 +1059,10 @@ MORV_GEN *_morv_tdr_clone(const MORV_GEN *gen) {
   morv_tdr_gen *C = TDR_GEN(clone);
 
   C->owner = clone;
-  C->intervals = nullptr;
-  iv_t *last = nullptr;
-  for (const iv_t *iv = G->intervals; iv; iv = iv->next) {
-    auto *copy = static_cast<iv_t *>(_morv_alloc(sizeof(iv_t)));
-    memcpy(static_cast<void *>(copy), iv, sizeof(iv_t));
-    copy->prev = last;
-    copy->next = nullptr;
-    if (last)
-      last->next = copy;
-    else
-      C->intervals = copy;
-    last = copy;
-  }
+  C->intervals = _morv_copy_list(G->intervals);
   C->starting_cpoints =
-      G->starting_cpoints ? copy_array(G->starting_cpoints, G->n_starting_cpoints) : nullptr;
-  C->percentiles = G->percentiles ? copy_array(G->percentiles, G->n_percentiles) : nullptr;
+      _morv_distr_dup_array(G->starting_cpoints, static_cast<size_t>(G->n_starting_cpoints));
+  C->percentiles = _morv_distr_dup_array(G->percentiles, static_cast<size_t>(G->n_percentiles));
   no_tables(C); // the copy builds its own
   if (C->intervals) _morv_tdr_make_guide_table(clone);
   return clone;

@@ -3,6 +3,7 @@
 #define MORVEL_X_GEN_INT_H
 
 #include <stddef.h>
+#include <string.h>
 
 #include "distr/distr_int.h"
 #include "urng/urng_int.h"
@@ -163,6 +164,24 @@ static inline int _morv_gen_check(const MORV_GEN *gen, unsigned method, const ch
     return MORV_ERR_GEN_INVALID;
   }
   return MORV_OK;
+}
+
+/* A copy of a singly or doubly linked list of plain records (each copied
+   byte for byte, then linked again); null for an empty list. */
+template <typename T> T *_morv_copy_list(const T *head) {
+  T *first = nullptr, *last = nullptr;
+  for (const T *node = head; node; node = node->next) {
+    auto *copy = static_cast<T *>(_morv_alloc(sizeof(T)));
+    memcpy(static_cast<void *>(copy), node, sizeof(T));
+    if constexpr (requires { copy->prev; }) copy->prev = last;
+    copy->next = nullptr;
+    if (last)
+      last->next = copy;
+    else
+      first = copy;
+    last = copy;
+  }
+  return first;
 }
 
 /* The checks every setter of a method starts with: a null object, or one of
